@@ -99,10 +99,13 @@ private:
            std::find(secondaryIdNames->begin(), secondaryIdNames->end(), text) != secondaryIdNames->end();
   }
   int HeaderRole(const CString& header) const;
-  // The header verdict of row t: the row classifier looks at columns 2 to
-  // 50, which a sheet of one column does not have; there a text that is no
-  // number names the column.
-  int HeaderVerdict(int t) const;
+  // The header verdict of row t (first non-empty cell in column c): the row
+  // classifier looks at columns 2 to 50, which a sheet of one column does
+  // not have; there a text that is no number names the column.
+  int HeaderVerdict(int t, int c) const;
+  // The verdict on row t as a row of names with gaps in it, counted from
+  // its first non-empty cell in column c (see HeaderVerdict).
+  int NamesWithGapsVerdict(int t, int c) const;
   // Row t's columns 2 to 50 as the classifier counts them, and whether a
   // number among them is not whole.
   void CountRowCells(int t, int& numbers, int& texts, bool& fractions) const;
@@ -132,6 +135,9 @@ public:
   std::vector<int> textRows;
   // Before any header, a row of numbers was judged to be none.
   bool numbersBeforeHeader = false;
+  // The header row's names start in the file's first column (none of them
+  // was given by the detection).
+  bool namesFromTheFirstColumn = false;
 };
 
 void LayoutDetector::DetectRows() {
@@ -235,9 +241,10 @@ void LayoutDetector::CountRowCells(int t, int& numbers, int& texts, bool& fracti
   }
 }
 
-int LayoutDetector::HeaderVerdict(int t) const {
+int LayoutDetector::HeaderVerdict(int t, int c) const {
   if (K() == 1) return s.HasValue(1, t) ? ExcludedRow : PrimaryVarID;
   const int verdict = s.ClassifyRow(t);
+  if (verdict == ExcludedRow) return NamesWithGapsVerdict(t, c);
   if (verdict != PrimaryVarID) return verdict;
   int numbers = 0, texts = 0;
   bool fractions = false;
@@ -248,12 +255,41 @@ int LayoutDetector::HeaderVerdict(int t) const {
   return numbers > texts && fractions ? ExcludedRow : verdict;
 }
 
+int LayoutDetector::NamesWithGapsVerdict(int t, int c) const {
+  // The classifier counts the texts of columns 2 on against the whole
+  // width: in a narrow table one header cell left empty (a column nobody
+  // named, the cells a merged heading covers) made the row of names none,
+  // and the table's first row of data, or no row, named the columns. A row
+  // of texts only, from its first non-empty cell on more texts than gaps,
+  // names them; a lone text (a title) does not.
+  const int last = std::min(K(), 50);
+  int texts = 0;
+  bool unique = true;
+  std::set<CString> seen;
+  for (int k = c; k <= last; ++k) {
+    const CString text = s.GetCellText(t, k);
+    if (IsEmptyText(text)) continue;
+    if (!s.IsNotNumber(k, t)) return ExcludedRow;
+    ++texts;
+    if (unique && text.Left(1) != "/" && text.Find("Primary") < 0) unique = seen.insert(text).second;
+  }
+  if (texts < 2 || texts * 2 <= last - c + 1) return ExcludedRow;
+  return unique ? PrimaryVarID : SecondaryVarID;
+}
+
 int LayoutDetector::NameRowVerdict(int t) const {
   const int verdict = s.ClassifyRow(t);
-  if (verdict != PrimaryVarID) return verdict;
   int numbers = 0, texts = 0;
   bool fractions = false;
   CountRowCells(t, numbers, texts, fractions);
+  // Evenly stepping numbers right under the names that start with a
+  // number of a named first column, numbers in the rows below too, are the
+  // first observation (1, 0.5, 1.5, 2.5 under ID, a, b, c), not an axis:
+  // an axis leaves that cell empty or names itself there.
+  if (verdict == SecondaryVarID && numbers > texts && namesFromTheFirstColumn && t > 1 && t < R() &&
+      s.mRowTypes[t - 2] == PrimaryVarID && s.HasValue(1, t) && s.HasValue(1, t + 1) && s.IsNotNumber(1, t - 1))
+    return ExcludedRow;
+  if (verdict != PrimaryVarID) return verdict;
   // More numbers than texts gave the verdict for their order alone: few of
   // them are ordered by chance, and ordered fractions unevenly spaced are
   // measurements (a spectrum rising or falling over the range kept), not
@@ -270,7 +306,7 @@ bool LayoutDetector::RowOfNumbers(int t) const {
 }
 
 bool LayoutDetector::JudgeHeader(int t, int c) {
-  int verdict = HeaderVerdict(t);
+  int verdict = HeaderVerdict(t, c);
   // Under a row of numbers that was no header, a row of numbers is no
   // header either: taken for one, it would name the columns and set every
   // row above it apart, rows of data that the table begins with (a table
@@ -290,6 +326,7 @@ bool LayoutDetector::JudgeHeader(int t, int c) {
       if (numbers) numbersBeforeHeader = true;
     } else if (verdict == PrimaryVarID) {
       primaryFound = true;
+      namesFromTheFirstColumn = c == 1;
       for (int k = 1; k < c; ++k) {
         CString name;
         name.Format("OBSID_%d", k);
@@ -313,6 +350,7 @@ bool LayoutDetector::JudgeHeader(int t, int c) {
   if (verdict == PrimaryVarID) {
     RowRole(t) = PrimaryVarID;
     primaryFound = true;
+    namesFromTheFirstColumn = c == 1;
   } else if (verdict == SecondaryVarID) {
     RowRole(t) = SecondaryVarID;
   }
@@ -329,7 +367,10 @@ int LayoutDetector::HeaderRole(const CString& header) const {
   if (configuration.IsQualitativeVariable(header)) return CategoricalGroup;
   if (configuration.IsYVariable(header)) return ContinuousY;
   if (configuration.IsExcludedVariable(header)) return ContinuousExcluded;
-  if (IsEmptyText(header) || header.Left(1) == "/") return ExcludedColumn;
+  // A heading that starts with "/" marks a column of remarks, as it marks
+  // a row. An empty heading decides nothing: the column's data does, and
+  // the column is named with the others that lack a name.
+  if (!IsEmptyText(header) && header.Left(1) == "/") return ExcludedColumn;
   return 0;
 }
 
@@ -342,11 +383,20 @@ void LayoutDetector::ClassifyImportColumn(int c, bool leftNumeric) {
   int direction = 0;
   bool haveWhole = false;
   double lastWhole = 0.0;
+  // Right of the last name, under no name of its own: a column of the
+  // table (a heading merged with its left neighbour), or the extra fields
+  // of rows longer than the header, which the reader leaves out.
+  bool beyondTheNames = false;
+  int dataRows = 0;
   for (int t = 1; t <= rows; t += (numbers + texts > step ? step : 1)) {
     const int role = RowRole(t);
     if (role == PrimaryVarID) {
       const CString header = s.GetCellText(t, c);
       if (!IsEmptyText(header)) anyCell = true;
+      if (IsEmptyText(header) && knownRoles == nullptr) {
+        beyondTheNames = true;
+        for (int k = c + 1; k <= K() && beyondTheNames; ++k) beyondTheNames = IsEmptyCell(t, k);
+      }
       if (knownRoles != nullptr) {
         const auto found = knownRoles->find(header);
         if (found != knownRoles->end()) {
@@ -361,6 +411,7 @@ void LayoutDetector::ClassifyImportColumn(int c, bool leftNumeric) {
       }
       continue;
     }
+    if (role == DataRow) ++dataRows;
     if (role != DataRow || IsEmptyCell(t, c)) continue;
     anyCell = true;
     if (!s.HasValue(c, t)) {
@@ -388,7 +439,8 @@ void LayoutDetector::ClassifyImportColumn(int c, bool leftNumeric) {
       if (!OvString::ToInt64(s.GetStringValue(c, t), parsed)) integral = false;
     }
   }
-  if (!anyCell) {
+  // A column of the table fills at least half of its rows.
+  if (!anyCell || (beyondTheNames && 2 * (numbers + texts) < dataRows)) {
     ColumnRole(c) = ExcludedColumn;
     return;
   }
@@ -693,34 +745,91 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   return sheet;
 }
 
-CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet) {
-  constexpr int kRowsTold = 10, kTextsTold = 5;
-  std::vector<int> rows;
-  for (int r = 1; r <= sheet.RowCount(); ++r)
-    if (sheet.GetRowType(r) == SecondaryVarID) rows.push_back(r);
-  if (rows.empty()) return CString();
-  CString text = rows.size() == 1 ? "Row taken as secondary variable identifiers, not as an observation: "
-                                  : "Rows taken as secondary variable identifiers, not as observations: ";
-  for (std::size_t k = 0; k < rows.size() && k < static_cast<std::size_t>(kRowsTold); ++k) {
-    if (k > 0) text += ", ";
-    CString row;
-    row.Format("row %d (", rows[k]);
-    int told = 0;
-    for (int c = 1; c <= sheet.ColumnCount() && told <= kTextsTold; ++c) {
-      const CString cell = sheet.GetStringValue(c, rows[k]);
-      if (cell.IsEmpty()) continue;
-      if (told > 0) row += ", ";
-      row += told == kTextsTold ? CString("...") : cell;
-      ++told;
-    }
-    text += row + ")";
+namespace {
+
+constexpr int kLinesTold = 10, kTextsTold = 5;
+
+// "row 2 (0, 10, 20, 30, 40)" or "column 4 (/remark, a, b)": the position
+// and at most five of the texts it holds, in order.
+CString DescribePosition(const OzmiraSpreadSheet& sheet, int position, bool row) {
+  CString text;
+  text.Format(row ? "row %d (" : "column %d (", position);
+  int told = 0;
+  const int cells = row ? sheet.ColumnCount() : sheet.RowCount();
+  for (int k = 1; k <= cells && told <= kTextsTold; ++k) {
+    const CString cell = row ? sheet.GetStringValue(k, position) : sheet.GetStringValue(position, k);
+    if (cell.IsEmpty()) continue;
+    if (told > 0) text += ", ";
+    text += told == kTextsTold ? CString("...") : cell;
+    ++told;
   }
-  if (rows.size() > static_cast<std::size_t>(kRowsTold)) {
+  return text + ")";
+}
+
+// The heading (one or many), then at most ten positions, ", " between
+// them, " and N more" after them; empty without positions.
+CString DescribePositions(const OzmiraSpreadSheet& sheet, const std::vector<int>& positions, bool rows,
+                          const char* one, const char* many) {
+  if (positions.empty()) return CString();
+  CString text = positions.size() == 1 ? one : many;
+  for (std::size_t k = 0; k < positions.size() && k < static_cast<std::size_t>(kLinesTold); ++k) {
+    if (k > 0) text += ", ";
+    text += DescribePosition(sheet, positions[k], rows);
+  }
+  if (positions.size() > static_cast<std::size_t>(kLinesTold)) {
     CString more;
-    more.Format(" and %d more", static_cast<int>(rows.size()) - kRowsTold);
+    more.Format(" and %d more", static_cast<int>(positions.size()) - kLinesTold);
     text += more;
   }
   return text + ".";
+}
+
+bool RowHoldsSomething(const OzmiraSpreadSheet& sheet, int row) {
+  for (int c = 1; c <= sheet.ColumnCount(); ++c)
+    if (!sheet.GetStringValue(c, row).IsEmpty()) return true;
+  return false;
+}
+
+bool ColumnHoldsSomething(const OzmiraSpreadSheet& sheet, int column) {
+  for (int r = 1; r <= sheet.RowCount(); ++r)
+    if (!sheet.GetStringValue(column, r).IsEmpty()) return true;
+  return false;
+}
+
+}  // namespace
+
+CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet) {
+  std::vector<int> rows;
+  for (int r = 1; r <= sheet.RowCount(); ++r)
+    if (sheet.GetRowType(r) == SecondaryVarID) rows.push_back(r);
+  return DescribePositions(sheet, rows, true, "Row taken as secondary variable identifiers, not as an observation: ",
+                           "Rows taken as secondary variable identifiers, not as observations: ");
+}
+
+std::vector<CString> DescribeSetApartRowsAndColumns(const OzmiraSpreadSheet& sheet) {
+  std::vector<int> rows, columns;
+  for (int r = 1; r <= sheet.RowCount(); ++r)
+    if (sheet.GetRowType(r) == ExcludedRow && RowHoldsSomething(sheet, r)) rows.push_back(r);
+  for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+    const int role = sheet.GetColumnType(c);
+    if ((role == ExcludedColumn || role == CategoricalY || role == NotSet) && ColumnHoldsSomething(sheet, c))
+      columns.push_back(c);
+  }
+  std::vector<CString> lines;
+  for (const CString& line :
+       {DescribePositions(sheet, rows, true, "Row set apart, not imported as an observation: ",
+                          "Rows set apart, not imported as observations: "),
+        DescribePositions(sheet, columns, false, "Column not imported: ", "Columns not imported: ")})
+    if (!line.IsEmpty()) lines.push_back(line);
+  return lines;
+}
+
+void TellLeftOutWithoutWindow(const OzmiraSpreadSheet& sheet) {
+  if (!IsHeadlessRun()) return;
+  const CString identifierRows = DescribeVariableIdentifierRows(sheet);
+  if (!identifierRows.IsEmpty()) WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
+  for (const CString& line : DescribeSetApartRowsAndColumns(sheet))
+    WriteHeadlessLine(OvSystemInfo::GetApplicationName(), line);
 }
 
 void GeneratePrimaryVariableNames(OzmiraSpreadSheet& sheet) {

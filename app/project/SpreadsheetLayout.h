@@ -56,6 +56,16 @@ void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration&
 // observations: row 2 (0, 10, 20, 30, 40)." with at most five texts of each
 // row and ten rows. Empty when there is none.
 CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet);
+// The rows and columns that hold something and are not imported, told for
+// the same reason: a title over the names, a row without a number among
+// the data, rows and columns of remarks ("/"), a column the template
+// computes itself. One line for the rows ("Rows set apart, not imported as
+// observations: row 1 (Plant 4, March)."), one for the columns ("Column
+// not imported: column 9 (/note, z, z)."), each when there is one.
+std::vector<CString> DescribeSetApartRowsAndColumns(const OzmiraSpreadSheet& sheet);
+// Without a window nobody sees the page's summary: both descriptions above
+// go to standard error, a line each. With a window nothing is written.
+void TellLeftOutWithoutWindow(const OzmiraSpreadSheet& sheet);
 
 // Reads the files through the file-import library into a new sheet (fileType
 // a format position of the import registry, or 0 to detect the format from

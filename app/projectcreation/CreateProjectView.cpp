@@ -102,9 +102,14 @@ std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
   const int columns = sheet.ColumnCount();
   if (nameRow < 1 || columns < 1) return notes;
   auto filled = [&](int col, int row) { return sheet.HasValue(col, row) || !sheet.GetCellText(row, col).IsEmpty(); };
+  // The header's width: its last name, or a column right of it that is
+  // imported all the same (the detection takes a column under no name that
+  // fills most rows for one of the table).
   int lastNamed = 0;
   for (int c = 1; c <= columns; ++c)
-    if (!sheet.GetCellText(nameRow, c).IsEmpty()) lastNamed = c;
+    if (!sheet.GetCellText(nameRow, c).IsEmpty() ||
+        (sheet.GetColumnType(c) != 0 && sheet.GetColumnType(c) != ExcludedColumn))
+      lastNamed = c;
   auto columnName = [&](int col) {
     const CString name = sheet.GetCellText(nameRow, col);
     return name.IsEmpty() ? Format("%d (no name)", col) : HtmlEscape(name);
@@ -462,6 +467,8 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
   // Which rows those are, so that a row of data taken for names is seen.
   const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
   if (!identifierRows.IsEmpty()) html += "<li>" + HtmlEscape(identifierRows) + "</li>";
+  // And which rows and columns are left out though they hold something.
+  for (const CString& setApart : DescribeSetApartRowsAndColumns(*sheet)) html += "<li>" + HtmlEscape(setApart) + "</li>";
 
   if (identifiers.empty())
     html += "<li style='color: gray'>No observation names (observation names will be automatically generated)</li>";

@@ -136,10 +136,9 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
     if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
-    // Rows set apart as variable identifiers are told, as for a new project.
-    const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
-    if (!identifierRows.IsEmpty() && IsHeadlessRun())
-      WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
+    // Rows set apart as variable identifiers, and what is not imported, are
+    // told, as for a new project.
+    TellLeftOutWithoutWindow(*sheet);
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
@@ -302,10 +301,9 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         return false;
       }
       // No one sees the page's summary: the rows taken for variable
-      // identifiers instead of observations are told here.
-      const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
-      if (!identifierRows.IsEmpty() && IsHeadlessRun())
-        WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
+      // identifiers instead of observations, and the rows and columns not
+      // imported, are told here.
+      TellLeftOutWithoutWindow(*sheet);
       RunStage checking("Checking the table");
       const ColumnNameSet columns = PageColumnNames(*sheet);
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns)) {

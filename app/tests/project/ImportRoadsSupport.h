@@ -46,6 +46,9 @@ struct ExpectedTable {
   // Per observation: primary identifier, secondary identifiers, values.
   std::vector<std::vector<std::string>> rows;
   int secondaryIds = 0;
+  // What the user must be told of the table's rows and columns that are
+  // not its observations and variables, line by line.
+  std::vector<std::string> told;
 };
 
 inline ExpectedTable ReadExpected(const std::string& path) {
@@ -62,6 +65,7 @@ inline ExpectedTable ReadExpected(const std::string& path) {
     if (kind == "name") table.names = f;
     if (kind == "axis") table.axes.push_back(f);
     if (kind == "obs") table.rows.push_back(f);
+    if (kind == "told") table.told.push_back(f.at(0));
   }
   if (!table.rows.empty()) table.secondaryIds = static_cast<int>(table.rows.front().size()) - 1 - table.variables;
   return table;
@@ -80,9 +84,16 @@ inline bool ReadsAsNumber(const std::string& text, double& number) {
 // project's last dataset (a prediction set just added).
 inline void Compare(const std::string& project, const std::string& told, const ExpectedTable& expected,
                     const std::string& label, int dataSet = 1) {
-  // A row taken for variable identifiers is never taken unseen.
+  // A row taken for variable identifiers is never taken unseen, nor a row
+  // or a column left out; and none is told that was not.
   EXPECT_EQ(!expected.axes.empty(), told.find("taken as secondary variable identifiers") != std::string::npos)
       << label << "\n" << told;
+  bool leftOut = false;
+  for (const std::string& line : expected.told) {
+    EXPECT_NE(std::string::npos, told.find(line)) << label << "\n" << told;
+    leftOut = leftOut || line.find("not imported") != std::string::npos;
+  }
+  EXPECT_EQ(leftOut, told.find("not imported") != std::string::npos) << label << "\n" << told;
 
   const ProjectAccessScope reading(ProjectAccess::Reading);
   OzmiraProject opened(false);

@@ -818,7 +818,8 @@ TEST_F(CommandLineProjectTest, AGroupingTemplateMakesADiscriminantModel) {
 
 // Each kind of question an import asks, answered by its default as a run
 // without a window answers it: the run ends, with the status and the line
-// that say how. A duplicate variable name is proposed as itself, which
+// that say how. A line longer than the header under it leaves its extra
+// field out, and says so. A duplicate variable name is proposed as itself, which
 // settles nothing: asked again it came back the same for ever, so the run
 // fails naming the duplicate. The test runner's time limit bounds a run
 // that would not end.
@@ -840,7 +841,7 @@ TEST_F(CommandLineProjectTest, QuestionsAnsweredByDefaultEndTheRun) {
   } cases[] = {
       {"a second line one field longer than the header", ReadAll(std::string(OZ_TEST_DATA_DIR) +
                                                                  "/hostile/csv-second-line-longer-than-header.csv"),
-       1, "Ozmira: The primary variable names must be unique. Two or more variables are called 1."},
+       0, "Ozmira: Column not imported: column 4 (1)."},
       {"two variables of one name", table("Name,x,x,y"), 1,
        "Ozmira: The primary variable names must be unique. Two or more variables are called x."},
       {"two names that differ only in case", table("Name,x,X,y"), 1,

@@ -28,6 +28,8 @@
 #include "app/tests/core/FileSizeLimit.h"
 #include "platform/testing/ForeignLockHolder.h"
 #include "app/tests/project/ImportRoadsSupport.h"
+#include "dataset/testing/UserCommScope.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
@@ -807,6 +809,50 @@ protected:
   CreateProjectView page{nullptr};
   std::string data;
 };
+
+// The import road's tables with header cells left empty and with rows and
+// columns the import leaves out, written by Python's csv module and by
+// openpyxl, loaded on the page and made into projects with Finish: the
+// summary tells what is left out and that names are missing, the names
+// check names the columns (VAR_1, ...), and every other cell comes back.
+TEST_F(FinishTest, TablesWithEmptyHeaderCellsAndLeftOutRowsComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  int made = 0;
+  for (const char* name : {"empty_header_narrow", "empty_header_even_first", "empty_header_wide", "merged_header",
+                           "merged_header_last", "title_row", "remarks", "rows_without_numbers", "long_row"}) {
+    for (const char* format : {".csv", ".openpyxl.xlsx"}) {
+      const std::string file = data + name + format;
+      if (!fs::exists(file)) continue;
+      const std::string label = std::string(name) + format;
+      importroads::ExpectedTable expected = importroads::ReadExpected(data + name + ".expected");
+      bool unnamed = false;
+      for (std::size_t k = 0, generated = 0; k < expected.names.size(); ++k)
+        if (expected.names[k].rfind("Variable_", 0) == 0) {
+          expected.names[k] = "VAR_" + std::to_string(++generated);
+          unnamed = true;
+        }
+      CreateProjectView road{nullptr};
+      ASSERT_TRUE(road.LoadPage()) << label;
+      ASSERT_TRUE(road.LoadInputFiles({CString(file.c_str())}, -1, 0)) << label;
+      const std::string summary = road.GetElementHtml("ImportSummary").GetString();
+      EXPECT_EQ(unnamed, summary.find("Some columns have missing variable names.") != std::string::npos)
+          << label << "\n" << summary;
+      const std::string project = "made" + std::to_string(++made);
+      road.SetElementValue("DestinationFolderEdit", folder.c_str());
+      road.SetElementValue("ProjectNameEdit", project.c_str());
+      // Every question answered by its default.
+      auto* user = new ScriptedUserComm();
+      datasettest::UserCommScope scope(user);
+      ASSERT_TRUE(road.OnCreateProject()) << label << "\n" << LastBox();
+      const bool asked = !user->GetEntries().empty() &&
+                         user->GetEntries()[0].text ==
+                             "Some columns have missing variable names.\nDo you want to make them unique automatically?";
+      EXPECT_EQ(unnamed, asked) << label;
+      importroads::Compare(road.GetCreatedProjectPath().GetString(), summary, expected, label);
+    }
+  }
+  EXPECT_EQ(16, made);
+}
 
 TEST_F(FinishTest, AMissingFolderIsOfferedAndTheProjectComesWithAFittedModel) {
   const std::string target = folder + "/new/sub";

@@ -36,7 +36,10 @@ and CASE.expected holds the table the project must show (see
 write_expected). Debian packages: python3-scipy, python3-numpy,
 python3-openpyxl, python3-xlsxwriter, python3-netcdf4, gnumeric. Run from anywhere:
 
-    /usr/bin/python3 make_import_road_fixtures.py
+    /usr/bin/python3 make_import_road_fixtures.py [CASE ...]
+
+with case names to write only those cases' files (the spreadsheet writers
+stamp the time into their files: the others stay as they are).
 
 The tests never run this script; they read the files it wrote.
 """
@@ -45,6 +48,7 @@ import os
 import random
 import sqlite3
 import subprocess
+import sys
 import tempfile
 
 import netCDF4
@@ -69,7 +73,8 @@ def make_cases():
     cases = []
 
     def case(name, header, rows, secondary=(), axis_rows=0):
-        cases.append(dict(name=name, header=header, rows=rows, secondary=list(secondary), axis_rows=axis_rows))
+        cases.append(dict(name=name, header=header, rows=rows, secondary=list(secondary), axis_rows=axis_rows,
+                          before=[], set_apart=[], dropped=[], merged=[], told=[], xlsx_only=False))
 
     # Steps between neighbours above 99 in the first rows: data, not an axis.
     rows = [[k + 1, round(rng.uniform(0, 50), 3), round(rng.uniform(150, 900), 3)] for k in range(3)]
@@ -117,6 +122,60 @@ def make_cases():
     case("no_header_iris", None, iris_rows(30))
     rounded = [[float(round(r[0]))] + r[1:] for r in iris_rows(30)]
     case("no_header_iris_rounded", None, rounded)
+    return cases + make_left_out_cases()
+
+
+def make_left_out_cases():
+    """Tables with cells a row or a column of names leaves empty, and every
+    kind of row and column the import leaves out. Each keeps its data (a
+    column without a name gets one, "Variable_N" after its place among the
+    variables) or is told: the run's lines to find on standard error are
+    the case's "told"."""
+    rng = random.Random(192)
+    cases = []
+
+    def case(name, header, rows, secondary=(0,), axis_rows=0, before=(), set_apart=(), dropped=(), merged=(),
+             told=(), xlsx_only=False):
+        cases.append(dict(name=name, header=header, rows=rows, secondary=list(secondary), axis_rows=axis_rows,
+                          before=list(before), set_apart=list(set_apart), dropped=list(dropped),
+                          merged=list(merged), told=list(told), xlsx_only=xlsx_only))
+
+    def numbers(count, width):
+        return [[k + 1] + [round(rng.uniform(0, 10), 3) for _ in range(width)] for k in range(count)]
+
+    # One empty cell in a header of four: the header names the columns.
+    case("empty_header_narrow", ["ID", "a", None, "c"], numbers(6, 3))
+    # The same over a first row that steps evenly, numbered like the rows
+    # below it: the first observation, not an axis.
+    rows = [[1, 0.5, 1.5, 2.5]] + numbers(6, 3)[1:]
+    case("empty_header_even_first", ["ID", "a", None, "c"], rows)
+    # One unnamed column among ten, and one among five.
+    case("empty_header_wide", ["ID", "a", "b", "c", "d", None, "f", "g", "h", "i"], numbers(8, 9))
+    case("empty_header_five", ["ID", "a", None, "c", "d"], numbers(6, 4))
+    # A heading merged over two columns (openpyxl's merge_cells("B1:C1")
+    # leaves C1 empty), and one merged over the last two.
+    case("merged_header", ["ID", "a", None, "c"], numbers(6, 3), merged=["B1:C1"], xlsx_only=True)
+    case("merged_header_last", ["ID", "a", "b", None], numbers(6, 3), merged=["C1:D1"], xlsx_only=True)
+    # A title over the names.
+    case("title_row", ["ID", "a", "b", "c"], numbers(6, 3), before=[["Plant 4, March", None, None, None]],
+         told=["Row set apart, not imported as an observation: row 1 (Plant 4, March)."])
+    # A row and a column of remarks ("/").
+    rows = numbers(6, 3)
+    for r in rows:
+        r[2] = "z"
+    rows.insert(2, ["/ checked by the lab", None, None, None])
+    case("remarks", ["ID", "a", "/note", "c"], rows, set_apart=[2], dropped=[2],
+         told=["Row set apart, not imported as an observation: row 4 (/ checked by the lab).",
+               "Column not imported: column 3 (/note, z, z, z, z, ...)."])
+    # Rows without a number among the data: a name alone, a note.
+    rows = numbers(6, 3)
+    rows[4:4] = [["s7", None, None, None], ["note", "none", None, None]]
+    case("rows_without_numbers", ["ID", "a", "b", "c"], rows, set_apart=[4, 5],
+         told=["Rows set apart, not imported as observations: row 6 (s7), row 7 (note, none)."])
+    # A row longer than the header: its extra field is left out, and told.
+    rows = [r + [None] for r in numbers(6, 3)]
+    rows[1][4] = 9
+    case("long_row", ["ID", "a", "b", "c", None], rows, dropped=[4], told=["Column not imported: column 5 (9)."])
     return cases
 
 
@@ -131,7 +190,7 @@ def text_of(value):
 
 
 def all_rows(c):
-    return ([c["header"]] if c["header"] else []) + c["rows"]
+    return c.get("before", []) + ([c["header"]] if c["header"] else []) + c["rows"]
 
 
 def write_delimited(c, path, delimiter):
@@ -168,6 +227,8 @@ def write_openpyxl(c, path):
         for k, v in enumerate(row, start=1):
             if v is not None:
                 sheet.cell(row=r, column=k, value=v)
+    for cells in c.get("merged", []):
+        sheet.merge_cells(cells)
     book.save(path)
 
 
@@ -323,12 +384,19 @@ def write_expected(c, path):
     Python repr, a text as it is, nothing for a missing cell)."""
     header = c["header"]
     width = max(len(r) for r in c["rows"])
-    variables = [k for k in range(width) if k not in c["secondary"]]
-    names = [header[k] if header else "Var_%d" % (n + 1) for n, k in enumerate(variables)]
-    data = c["rows"][c["axis_rows"]:]
+    dropped = c.get("dropped", [])
+    variables = [k for k in range(width) if k not in c["secondary"] and k not in dropped]
+    # A column without a name gets one from the import, by its place
+    # among the variables.
+    names = [(header[k] or "Variable_%d" % (n + 1)) if header else "Var_%d" % (n + 1)
+             for n, k in enumerate(variables)]
+    set_apart = c.get("set_apart", [])
+    data = [r for n, r in enumerate(c["rows"]) if n >= c["axis_rows"] and n not in set_apart]
     lines = ["observations\t%d" % len(data), "variables\t%d" % len(variables), "\t".join(["name"] + names)]
     for axis in c["rows"][:c["axis_rows"]]:
         lines.append("\t".join(["axis"] + [text_of(axis[k]) for k in variables]))
+    for told in c.get("told", []):
+        lines.append("told\t" + told)
     for n, row in enumerate(data, start=1):
         fields = ["obs", str(n)] + [text_of(row[k]) for k in c["secondary"]]
         fields += [text_of(row[k]) for k in variables]
@@ -337,15 +405,19 @@ def write_expected(c, path):
         f.write("\n".join(lines) + "\n")
 
 
-def main():
+def main(names):
     os.makedirs(OUT, exist_ok=True)
     for c in make_cases():
+        if names and c["name"] not in names:
+            continue
         base = os.path.join(OUT, c["name"])
-        write_delimited(c, base + ".csv", ",")
-        write_delimited(c, base + ".tsv", "\t")
-        write_dif(c, base + ".dif")
+        if not c["xlsx_only"]:
+            write_delimited(c, base + ".csv", ",")
+            write_delimited(c, base + ".tsv", "\t")
+            write_dif(c, base + ".dif")
         write_openpyxl(c, base + ".openpyxl.xlsx")
-        write_xlsxwriter(c, base + ".xlsxwriter.xlsx")
+        if not c["xlsx_only"]:
+            write_xlsxwriter(c, base + ".xlsxwriter.xlsx")
         # Not the same converter's DIF writer: it prints numbers with six
         # digits (100000001 as 1e+08), so its file does not hold the table.
         for exporter, suffix in (("Gnumeric_Excel:excel_biff8", ".ssconvert.xls"),
@@ -353,18 +425,23 @@ def main():
                                  ("Gnumeric_Excel:xlsx2", ".ssconvert.xlsx")):
             subprocess.run(["ssconvert", "-T", exporter, base + ".openpyxl.xlsx", base + suffix], check=True,
                            capture_output=True)
-        if numeric_only(c):
+        # A table with a row or a column the import leaves out, or a
+        # column without a name, is not one of numbers and names alone.
+        whole = not (c["before"] or c["set_apart"] or c["dropped"] or c["xlsx_only"] or
+                     (c["header"] and None in c["header"]))
+        if numeric_only(c) and whole:
             write_mat5(c, base + ".mat5.mat")
             if not c["header"]:
                 write_mat4(c, base + ".mat4.mat")
-        if c["header"]:
+        if c["header"] and whole:
             write_sqlite(c, base + ".sqlite3.db")
         if c["name"] == "named_measurements":
             write_netcdf(c, base + ".netcdf4.nc")
         write_expected(c, base + ".expected")
-    write_jcamp_spectra(os.path.join(OUT, "spectra"))
-    write_andi_chromatograms(OUT)
+    if not names:
+        write_jcamp_spectra(os.path.join(OUT, "spectra"))
+        write_andi_chromatograms(OUT)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -327,7 +327,8 @@ TEST(LayoutDetectionTest, TheTemplateDecidesHeaderColumns) {
 }
 
 TEST(LayoutDetectionTest, AnEmptyHeaderIsNoGroupingColumn) {
-  // The template names no grouping column: an empty header must not match it.
+  // The template names no grouping column: an empty header must not match
+  // it. Its data decide the column, a variable to be named.
   OzmiraSpreadSheet sheet = MakeSheet({
       {"Name", "A", "B", nullptr, "C"},
       {"a", "1.5", "2.5", "0.5", "3.5"},
@@ -336,7 +337,152 @@ TEST(LayoutDetectionTest, AnEmptyHeaderIsNoGroupingColumn) {
   });
   Detect(sheet);
   EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
-  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ExcludedColumn, ContinuousX}), sheet.mColumnTypes);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX}), sheet.mColumnTypes);
+}
+
+// Header rows with empty cells (a column nobody named, the cells a merged
+// heading covers): the row names the columns, and the column under the
+// gap is imported like the others, the names check asking to name it.
+TEST(LayoutDetectionTest, AHeaderWithEmptyCellsNamesTheColumns) {
+  const Table numbers = {{"1", "6.229", "7.418", "7.952"},
+                         {"2", "9.425", "7.399", "9.223"},
+                         {"3", "0.29", "4.656", "9.434"},
+                         {"4", "6.49", "9.009", "1.132"}};
+  const struct {
+    const char* label;
+    std::vector<const char*> header;
+    Types columns;
+    Texts names;  // after the names check
+  } cases[] = {
+      {"one empty cell of four", {"ID", "a", nullptr, "c"}, {SecondaryObsID, ContinuousX, ContinuousX, ContinuousX},
+       {"ID", "a", "VAR_1", "c"}},
+      {"the first and one more empty", {nullptr, "a", nullptr, "c"},
+       {SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}, {"OBSID_1", "a", "VAR_1", "c"}},
+      {"a merged heading over the last two", {"ID", "a", "b", nullptr},
+       {SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}, {"ID", "a", "b", "VAR_1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Table rows{c.header};
+    rows.insert(rows.end(), numbers.begin(), numbers.end());
+    OzmiraSpreadSheet sheet = MakeSheet(rows);
+    Detect(sheet);
+    EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow, DataRow}), sheet.mRowTypes);
+    EXPECT_EQ(c.columns, sheet.mColumnTypes);
+    EXPECT_TRUE(DescribeSetApartRowsAndColumns(sheet).empty());
+    auto* user = new ScriptedUserComm({UserComm::AnswerYes});
+    datasettest::UserCommScope scope(user);
+    EXPECT_TRUE(ValidateSpreadsheetIDs(sheet, false));
+    ASSERT_EQ(1u, user->QuestionsAsked());
+    EXPECT_EQ(CString("Some columns have missing variable names.\nDo you want to make them unique automatically?"),
+              user->GetEntries()[0].text);
+    EXPECT_EQ(c.names, sheettest::Row(sheet, 1));
+  }
+  // A wide header with a run of gaps (a heading merged over three columns).
+  OzmiraSpreadSheet wide = MakeSheet({{"ID", "a", "b", nullptr, nullptr, "f"},
+                                      {"1", "0.5", "2.5", "3.25", "1.5", "0.75"},
+                                      {"2", "1.5", "0.25", "2.75", "3.5", "1.25"},
+                                      {"3", "2.5", "1.75", "0.5", "2.25", "3.75"}});
+  Detect(wide);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow}), wide.mRowTypes);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX, ContinuousX}),
+            wide.mColumnTypes);
+  // Under such a header an evenly stepping first row numbered like the
+  // rows below it is the first observation; without its number, an axis.
+  for (const char* first : {"1", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(first != nullptr ? first : "no number");
+    OzmiraSpreadSheet even = MakeSheet({{"ID", "a", nullptr, "c"},
+                                        {first, "0.5", "1.5", "2.5"},
+                                        {"2", "9.425", "7.399", "9.223"},
+                                        {"3", "0.29", "4.656", "9.434"},
+                                        {"4", "6.49", "9.009", "1.132"}});
+    Detect(even);
+    EXPECT_EQ((Types{PrimaryVarID, first != nullptr ? DataRow : SecondaryVarID, DataRow, DataRow, DataRow}),
+              even.mRowTypes);
+    EXPECT_EQ(first != nullptr ? CString()
+                               : CString("Row taken as secondary variable identifiers, not as an observation: row 2 "
+                                         "(0.5, 1.5, 2.5)."),
+              DescribeVariableIdentifierRows(even));
+  }
+}
+
+// Every way the detection leaves a row or a column out of the import: each
+// either holds nothing or is told, with its position and what it holds.
+TEST(LayoutDetectionTest, EveryRowAndColumnLeftOutHoldsNothingOrIsTold) {
+  TemplateConfiguration computing;
+  computing.generatedVariables.names = {"Ratio"};
+  const KnownColumnRoles known{{"ID", SecondaryObsID}, {"a", ContinuousX}, {"c", ContinuousX}};
+  const std::vector<CString> unitNames{"unit"};
+  const std::vector<const char*> header = {"ID", "a", "b", "c"};
+  const Table data = {{"1", "6.229", "7.418", "7.952"},
+                      {"2", "9.425", "7.399", "9.223"},
+                      {"3", "0.29", "4.656", "9.434"},
+                      {"4", "6.49", "9.009", "1.132"}};
+  const auto table = [&](Table before, Table after = {}) {
+    Table rows = std::move(before);
+    rows.insert(rows.end(), data.begin(), data.end());
+    rows.insert(rows.end(), after.begin(), after.end());
+    return rows;
+  };
+  const int D = DataRow, N = PrimaryVarID, A = SecondaryVarID, E = ExcludedRow;
+  const int I = SecondaryObsID, X = ContinuousX, O = ExcludedColumn;
+  const struct {
+    const char* branch;
+    Table rows;
+    const TemplateConfiguration* configuration;
+    const KnownColumnRoles* knownRoles;
+    const std::vector<CString>* secondaryIdNames;
+    Types rowRoles, columnRoles;
+    Texts told;
+  } cases[] = {
+      {"a title over the names", table({{"Plant 4, March", nullptr, nullptr, nullptr}, header}), nullptr, nullptr,
+       nullptr, {E, N, D, D, D, D}, {I, X, X, X},
+       {"Row set apart, not imported as an observation: row 1 (Plant 4, March)."}},
+      {"a row of remarks", table({header, {"/ checked", nullptr, nullptr, nullptr}}), nullptr, nullptr, nullptr,
+       {N, E, D, D, D, D}, {I, X, X, X}, {"Row set apart, not imported as an observation: row 2 (/ checked)."}},
+      {"an empty row", table({header, {nullptr, nullptr, nullptr, nullptr}}), nullptr, nullptr, nullptr,
+       {N, E, D, D, D, D}, {I, X, X, X}, {}},
+      {"rows without a number among the data", table({header}, {{"s5", nullptr, nullptr, nullptr},
+                                                                {"note", "none", nullptr, nullptr}}),
+       nullptr, nullptr, nullptr, {N, D, D, D, D, E, E}, {I, X, X, X},
+       {"Rows set apart, not imported as observations: row 6 (s5), row 7 (note, none)."}},
+      {"a row of numbers over the names", {{"1", "6.229", "7.418", "7.952"}, header, data[1], data[2], data[3]},
+       nullptr, nullptr, nullptr, {E, N, D, D, D}, {I, X, X, X},
+       {"Row set apart, not imported as an observation: row 1 (1, 6.229, 7.418, 7.952)."}},
+      {"an axis under the names", table({header, {nullptr, "400", "402", "404"}}), nullptr, nullptr, nullptr,
+       {N, A, D, D, D, D}, {I, X, X, X},
+       {"Row taken as secondary variable identifiers, not as an observation: row 2 (400, 402, 404)."}},
+      {"a row of units by name", table({header, {"unit", "kg", "m", "s"}}), nullptr, nullptr, &unitNames,
+       {N, A, D, D, D, D}, {I, X, X, X},
+       {"Row taken as secondary variable identifiers, not as an observation: row 2 (unit, kg, m, s)."}},
+      {"a column of remarks", table({{"ID", "a", "/note", "c"}}), nullptr, nullptr, nullptr, {N, D, D, D, D},
+       {I, X, O, X}, {"Column not imported: column 3 (/note, 7.418, 7.399, 4.656, 9.009)."}},
+      {"a column the template computes", table({{"ID", "a", "Ratio", "c"}}), &computing, nullptr, nullptr,
+       {N, D, D, D, D}, {I, X, O, X}, {"Column not imported: column 3 (Ratio, 7.418, 7.399, 4.656, 9.009)."}},
+      {"an empty column", {{"ID", "a", nullptr, "c"}, {"1", "6.229", nullptr, "7.952"}, {"2", "9.425", nullptr, "9.223"},
+                           {"3", "0.29", nullptr, "9.434"}, {"4", "6.49", nullptr, "1.132"}},
+       nullptr, nullptr, nullptr, {N, D, D, D, D}, {I, X, O, X}, {}},
+      {"a column under an empty heading", table({{"ID", "a", nullptr, "c"}}), nullptr, nullptr, nullptr,
+       {N, D, D, D, D}, {I, X, X, X}, {}},
+      {"the extra field of a row longer than the names",
+       {{"ID", "a", "b", "c", nullptr}, {"1", "6.229", "7.418", "7.952", "3"}, {"2", "9.425", "7.399", "9.223", nullptr},
+        {"3", "0.29", "4.656", "9.434", nullptr}, {"4", "6.49", "9.009", "1.132", nullptr}},
+       nullptr, nullptr, nullptr, {N, D, D, D, D}, {I, X, X, X, O}, {"Column not imported: column 5 (3)."}},
+      {"a column the known roles do not name", table({header}), nullptr, &known, nullptr, {N, D, D, D, D},
+       {I, X, O, X}, {"Column not imported: column 3 (b, 7.418, 7.399, 4.656, 9.009)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.branch);
+    OzmiraSpreadSheet sheet = MakeSheet(c.rows);
+    DetectSpreadsheetLayout(sheet, c.configuration != nullptr ? *c.configuration : TemplateConfiguration(),
+                            c.knownRoles, c.secondaryIdNames, c.knownRoles != nullptr, false);
+    EXPECT_EQ(c.rowRoles, sheet.mRowTypes);
+    EXPECT_EQ(c.columnRoles, sheet.mColumnTypes);
+    Texts told;
+    if (const CString axis = DescribeVariableIdentifierRows(sheet); !axis.IsEmpty()) told.push_back(axis);
+    for (const CString& line : DescribeSetApartRowsAndColumns(sheet)) told.push_back(line);
+    EXPECT_EQ(c.told, told);
+  }
 }
 
 TEST(LayoutDetectionTest, KnownRoles) {

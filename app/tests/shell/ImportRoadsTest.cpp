@@ -63,7 +63,11 @@ TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
   const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
   const char* const cases[] = {"two_columns",      "two_numbers_wide", "axis_row",       "texts_and_gaps",
                                "large_ids",        "repeated_first",   "named_measurements", "no_header_random",
-                               "no_header_iris",   "no_header_iris_rounded", "spectra"};
+                               "no_header_iris",   "no_header_iris_rounded", "spectra",
+                               // headers with cells left empty, and the rows and columns left out
+                               "empty_header_narrow", "empty_header_even_first", "empty_header_wide",
+                               "empty_header_five", "merged_header", "merged_header_last", "title_row", "remarks",
+                               "rows_without_numbers", "long_row"};
   const char* const formats[] = {".csv",           ".tsv",           ".dif",           ".openpyxl.xlsx",
                                  ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls", ".biff7.ssconvert.xls",
                                  ".mat5.mat",      ".mat4.mat",      ".netcdf4.nc",    ".jcamp.jdx"};
@@ -176,6 +180,20 @@ TEST_F(ImportRoadsTest, ATableGivenAsANamedPipeIsReadThroughOneOpen) {
   if (release >= 0) ::close(release);
   ASSERT_EQ(0, made.status) << made.err;
   Compare(project, made.err, ReadExpected(data + "two_columns.expected"), "two_columns.csv through a pipe");
+}
+
+// A prediction set from a file with a row and a column of remarks: the
+// run that adds it tells both left out, as the run that made the project.
+TEST_F(ImportRoadsTest, APredictionSetTellsTheRowsAndColumnsItLeavesOut) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  const ExpectedTable expected = ReadExpected(data + "remarks.expected");
+  ASSERT_EQ(2u, expected.told.size());
+  const std::string project = folder + "/out/remarks.otp";
+  const programrunner::RunResult made = MakeProject(data + "remarks.csv", project);
+  ASSERT_EQ(0, made.status) << made.err;
+  const programrunner::RunResult added = Run(OZ_OZMIRA_PROGRAM, {"/u", project, "/p", data + "remarks.csv", "/hide"});
+  ASSERT_EQ(0, added.status) << added.err;
+  for (const std::string& line : expected.told) EXPECT_NE(std::string::npos, added.err.find(line)) << added.err;
 }
 
 }  // namespace

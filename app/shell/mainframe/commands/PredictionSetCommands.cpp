@@ -185,6 +185,8 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
         throw Exception(why.IsEmpty() ? CString("Could not import secondary dataset.")
                                       : CString("Could not import secondary dataset: ") + why);
       }
+      // The columns that are none of the project's are left out, and told.
+      TellLeftOutWithoutWindow(*sheet);
       LocatePredictionSetBatchColumns(document, &project, *sheet,
                                       IsHeadlessRun() ? BatchPhaseAsker()
                                                       : SpecifyBatchAndPhaseID::MakeAsker(&project));
