@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -859,7 +860,9 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   view.SendMessage(WM_PAINT);
   ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
   const std::string folder = CopyPictureFolder();
-  EXPECT_EQ(folder, (folder_ / "run" / "ozmira-copies").string());
+  // The process's own folder in the session's runtime folder.
+  EXPECT_EQ(fs::path(folder).parent_path(), folder_ / "run");
+  EXPECT_EQ(fs::path(folder).filename().string().rfind("ozmira-copy-", 0), 0u) << folder;
   struct stat st;
   ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -901,6 +904,46 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   EXPECT_EQ(GetClipboardData(CF_HDROP), nullptr);
   EXPECT_EQ(GetClipboardData(RegisterClipboardFormat("text/uri-list")), nullptr);
   CloseClipboard();
+
+  // The copies go with their folder when the program ends; a copy after
+  // that makes a folder anew.
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  ASSERT_TRUE(fs::exists(path));
+  RemoveCopyPictureFolder();
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::exists(target));  // a file a planted link named is not the copies'
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  const std::string again = CopyPictureFolder();
+  EXPECT_NE(again, folder);
+  EXPECT_TRUE(fs::exists(again + "/copypicture.png"));
+}
+
+// A program that copied a picture leaves no folder of copies behind when it
+// ends, and one that copied none leaves nothing either.
+TEST_F(GLPlot3DViewTest, TheCopiesFolderGoesWhenTheProgramEnds) {
+  const fs::path run = folder_ / "run";
+  const auto folders = [&run] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(run))
+      if (entry.path().filename().string().rfind("ozmira-copy-", 0) == 0) found.push_back(entry.path());
+    return found;
+  };
+  RemoveCopyPictureFolder();
+  ASSERT_TRUE(folders().empty());
+  fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The copy as the Copy command makes it, then the ordinary end.
+    const std::string path = PrepareCopyPictureFile("copypicture.jpg");
+    std::ofstream(path) << "picture";
+    std::exit(path.empty() || folders().size() != 1 ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child made no copy";
+  EXPECT_TRUE(folders().empty()) << folders().front();
 }
 
 TEST_F(GLPlot3DViewTest, PictureFormatAndSizeTables) {
