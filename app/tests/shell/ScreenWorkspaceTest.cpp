@@ -333,6 +333,46 @@ protected:
   // makes it.
   // The repository's root, where the shipped example lives.
   static std::string Repository() { return std::string(OZ_TEST_DATA_DIR) + "/../../.."; }
+  // A table of rows observations of columns measurements, "ID" first
+  // ("O1", "O2", ...): three latent factors (spread 3, 2 and 1.2) times
+  // loadings drawn from seed, plus noise; place may move row i's factors
+  // (with normal numbers drawn from the table's own sequence).
+  static void WriteLatentTable(const std::string& csv, int rows, int columns, unsigned seed,
+                               const std::function<void(int, double*, const std::function<double()>&)>& place) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0, 1);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<std::array<double, 3>> loadings(static_cast<std::size_t>(columns));
+    for (int k = 0; k < 3; ++k)
+      for (auto& l : loadings) l[static_cast<std::size_t>(k)] = uniform(random);
+    std::ofstream out(csv);
+    out << "ID";
+    for (int j = 1; j <= columns; ++j) out << ",x" << j;
+    out << '\n';
+    char cell[32];
+    const std::function<double()> draw = [&] { return normal(random); };
+    for (int i = 1; i <= rows; ++i) {
+      double latent[3] = {3 * normal(random), 2 * normal(random), 1.2 * normal(random)};
+      if (place) place(i, latent, draw);
+      out << 'O' << i;
+      for (const auto& l : loadings) {
+        const double x = latent[0] * l[0] + latent[1] * l[1] + latent[2] * l[2] + 0.2 * normal(random) + 10;
+        std::snprintf(cell, sizeof cell, ",%.5f", x);
+        out << cell;
+      }
+      out << '\n';
+    }
+  }
+  // Shots of the window until two in a row are alike (it has drawn what it
+  // had to); false when that never came.
+  bool Settled(const std::string& window) {
+    std::vector<std::uint32_t> last;
+    return ShotUntil(window, [&](const WindowShot& s) {
+      const bool same = s.pixels == last;
+      last = s.pixels;
+      return same;
+    });
+  }
   // The project of the table csv at path, its model fitted as the benches'
   // overview fits it, made by the program without a display.
   void MakeProjectOf(const std::string& csv, const std::string& path) {
@@ -1676,36 +1716,14 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   constexpr int kRows = 100000, kColumns = 20, kGroup = 55, kGroupFirst = 50001;
   const std::string csv = folder + "/large.csv", path = folder + "/large.otp";
-  {
-    std::mt19937 random(177);
-    std::normal_distribution<double> normal(0, 1);
-    std::uniform_real_distribution<double> uniform(-1, 1);
-    double loadings[3][kColumns];
-    for (auto& row : loadings)
-      for (double& l : row) l = uniform(random);
-    std::ofstream out(csv);
-    out << "ID";
-    for (int j = 1; j <= kColumns; ++j) out << ",x" << j;
-    out << '\n';
-    char cell[32];
-    for (int i = 1; i <= kRows; ++i) {
-      double latent[3] = {3 * normal(random), 2 * normal(random), 1.2 * normal(random)};
-      if (i >= kGroupFirst && i < kGroupFirst + kGroup) {
-        latent[0] = -9 + 0.05 * normal(random), latent[1] = 9 + 0.05 * normal(random), latent[2] = 0;
-      }
-      // The outliers: rows 1 to 4.
-      const double ends[4][2] = {{-20, 0}, {20, 0}, {0, -15}, {0, 15}};
-      if (i <= 4) latent[0] = ends[i - 1][0], latent[1] = ends[i - 1][1], latent[2] = 0;
-      out << 'O' << i;
-      for (int j = 0; j < kColumns; ++j) {
-        const double x = latent[0] * loadings[0][j] + latent[1] * loadings[1][j] + latent[2] * loadings[2][j] +
-                         0.2 * normal(random) + 10;
-        std::snprintf(cell, sizeof cell, ",%.5f", x);
-        out << cell;
-      }
-      out << '\n';
+  WriteLatentTable(csv, kRows, kColumns, 177, [&](int i, double* latent, const std::function<double()>& normal) {
+    if (i >= kGroupFirst && i < kGroupFirst + kGroup) {
+      latent[0] = -9 + 0.05 * normal(), latent[1] = 9 + 0.05 * normal(), latent[2] = 0;
     }
-  }
+    // The outliers: rows 1 to 4.
+    const double ends[4][2] = {{-20, 0}, {20, 0}, {0, -15}, {0, 15}};
+    if (i <= 4) latent[0] = ends[i - 1][0], latent[1] = ends[i - 1][1], latent[2] = 0;
+  });
   ASSERT_NO_FATAL_FAILURE(MakeProjectOf(csv, path));
   std::vector<double> t1, t2;
   ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
@@ -1718,12 +1736,7 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
                                << screentest::ReadFile(folder + "/run/stderr.txt");
   ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, "large-scores-tour", "01-scores"));
   // The plot settled: two shots alike.
-  std::vector<std::uint32_t> last;
-  ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
-    const bool same = s.pixels == last;
-    last = s.pixels;
-    return same;
-  }));
+  ASSERT_TRUE(Settled(window));
   // The scale from the extreme symbols that stand alone: the cloud and the
   // zero lines through it (in the series colour too) are blobs far larger
   // than a symbol.
@@ -1973,26 +1986,9 @@ TEST_F(OzmiraScreenWorkspaceTest, AFlickedThreeDimensionalPlotOfOneHundredThousa
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
   if (!HasProgram("xdotool") || !HasProgram("import")) GTEST_SKIP() << "xdotool or import is missing";
-  constexpr int kRows = 100000, kColumns = 12, kScores3D = 32889, kLoadings3D = 32882;
+  constexpr int kRows = 100000, kColumns = 20, kScores3D = 32889, kLoadings3D = 32882;
   const std::string csv = folder + "/large3d.csv", path = folder + "/large3d.otp";
-  {
-    std::mt19937 random(193);
-    std::normal_distribution<double> normal(0, 1);
-    std::ofstream out(csv);
-    out << "ID";
-    for (int j = 1; j <= kColumns; ++j) out << ",x" << j;
-    out << '\n';
-    char cell[32];
-    for (int i = 1; i <= kRows; ++i) {
-      const double a = 3 * normal(random), b = 2 * normal(random), c = 1.2 * normal(random);
-      out << 'O' << i;
-      for (int j = 0; j < kColumns; ++j) {
-        std::snprintf(cell, sizeof cell, ",%.4f", a * std::cos(j) + b * std::sin(j) + c * (j % 3 - 1) + 0.3 * normal(random) + 10);
-        out << cell;
-      }
-      out << '\n';
-    }
-  }
+  WriteLatentTable(csv, kRows, kColumns, 193, nullptr);
   ASSERT_NO_FATAL_FAILURE(MakeProjectOf(csv, path));
   channel = folder + "/channel";
   std::filesystem::create_directories(channel);
@@ -2006,13 +2002,7 @@ TEST_F(OzmiraScreenWorkspaceTest, AFlickedThreeDimensionalPlotOfOneHundredThousa
   };
   ASSERT_TRUE(screentest::AskUntil([&] { return !ask("pages").empty(); }));
   ASSERT_EQ("done", ask("command " + std::to_string(kScores3D)));
-  // The plot drawn and settled: two shots alike.
-  std::vector<std::uint32_t> last;
-  ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
-    const bool same = s.pixels == last;
-    last = s.pixels;
-    return same;
-  })) << "the 3D scores plot did not settle";
+  ASSERT_TRUE(Settled(window)) << "the 3D scores plot did not settle";
   Keep(window, "01-scores3d", "large-3d-tour");
   // The flick over the middle of the plot: six moves of 10 pixels as fast
   // as they come, until a shot after it differs from the one before (a
@@ -2046,12 +2036,7 @@ TEST_F(OzmiraScreenWorkspaceTest, AFlickedThreeDimensionalPlotOfOneHundredThousa
   // The command runs while it spins.
   EXPECT_EQ("done", ask("command " + std::to_string(kLoadings3D))) << "the command did not run while the plot spun";
   // And the program is quiet again after it: two shots alike.
-  last.clear();
-  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
-    const bool same = s.pixels == last;
-    last = s.pixels;
-    return same;
-  })) << "the window kept changing after the command";
+  EXPECT_TRUE(Settled(window)) << "the window kept changing after the command";
   Keep(window, "03-after-the-command", "large-3d-tour");
 }
 
