@@ -35,6 +35,17 @@ protected:
     GlobalUnlock(h);
     return h;
   }
+  // The header of an uncompressed DIB.
+  static BITMAPINFOHEADER DibHeader(LONG width, LONG height, WORD bits) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = BI_RGB;
+    return h;
+  }
   std::vector<BYTE> Bytes(HANDLE h) {
     const auto* p = static_cast<const BYTE*>(GlobalLock(h));
     std::vector<BYTE> out(p, p + GlobalSize(h));
@@ -154,12 +165,7 @@ TEST_F(ClipboardTest, CallsOutOfTurnFail) {
   EXPECT_EQ(SetClipboardData(0x7777, block), nullptr) << "a format that was never registered";
   EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);
   // A DIB whose header names more bits than the block has is refused.
-  BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
-  h.biWidth = 100;
-  h.biHeight = 100;
-  h.biPlanes = 1;
-  h.biBitCount = 24;
+  const BITMAPINFOHEADER h = DibHeader(100, 100, 24);
   HGLOBAL shortDib = Block(&h, sizeof h);
   EXPECT_EQ(SetClipboardData(CF_DIB, shortDib), nullptr);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
@@ -320,13 +326,7 @@ TEST_F(ClipboardTest, APictureGoesOnAsBmpAndPngFilesBesideTheDib) {
   const std::uint32_t pixels[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0x405060, 0x708090};
   // The DIB of the bitmap above in both row orders and at 32 bits.
   const auto dibOf = [&](int height, WORD bits) {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = 3;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bits;
-    h.biCompression = BI_RGB;
+    const BITMAPINFOHEADER h = DibHeader(3, height, bits);
     const std::size_t row = DibRowBytes(3, bits);
     std::vector<BYTE> dib(sizeof h + row * 2, 0);
     std::memcpy(dib.data(), &h, sizeof h);
@@ -383,13 +383,7 @@ TEST_F(ClipboardTest, APictureGoesOnAsBmpAndPngFilesBesideTheDib) {
     CloseClipboard();
   }
   // A palette picture: BMP, no PNG.
-  BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
-  h.biWidth = 4;
-  h.biHeight = 1;
-  h.biPlanes = 1;
-  h.biBitCount = 8;
-  h.biCompression = BI_RGB;
+  const BITMAPINFOHEADER h = DibHeader(4, 1, 8);
   std::vector<BYTE> paletted(sizeof h + 256 * 4 + 4, 0);
   std::memcpy(paletted.data(), &h, sizeof h);
   ASSERT_TRUE(OpenClipboard(window));
