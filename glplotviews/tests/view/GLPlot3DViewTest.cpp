@@ -1,5 +1,6 @@
 // The 3D plot view off screen: its settings file, picking, marking and tool
 // tips through the plot's marking handler, and its pictures and copies.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -43,6 +44,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
@@ -916,6 +918,61 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   const std::string again = CopyPictureFolder();
   EXPECT_NE(again, folder);
   EXPECT_TRUE(fs::exists(again + "/copypicture.png"));
+}
+
+// The Copy command draws every format at the size asked for, JPEG too, and
+// gives the view its own size back; a bitmap copy is there for the
+// desktop's programs as a PNG and a BMP file besides the DIB.
+TEST_F(GLPlot3DViewTest, TheCopyCommandDrawsEveryFormatAtTheSizeAskedFor) {
+  GLPlot3DView view;
+  Open(view, 120, 100);
+  view.SetPlot(MakePlot(view, Grid(10)));
+  view.SendMessage(WM_PAINT);
+  const bool showWas = GLPlot3DView::ShowCopyDialog();
+  const CopyPictureOptions optionsWere = GLPlot3DView::CopyOptions();
+  GLPlot3DView::ShowCopyDialog() = false;
+  GLPlot3DView::CopyOptions().SetSizeChoice(2);  // 800x600
+  const auto clipboardFile = [&] {
+    std::string path;
+    if (!OpenClipboard(view.m_hWnd)) return path;
+    if (HANDLE drop = GetClipboardData(CF_HDROP)) {
+      char name[512] = {};
+      DragQueryFile(static_cast<HDROP>(drop), 0, name, sizeof name);
+      path = name;
+    }
+    CloseClipboard();
+    return path;
+  };
+  GLPlot3DView::CopyOptions().SetFormat(OvPictureFormatEnum::JPEG);
+  view.OnEditCopy();
+  const std::string jpeg = ReadBytes(clipboardFile());
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos) << "no JPEG on the clipboard";
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[frame + at]); };
+  EXPECT_EQ(byte(7) * 256 + byte(8), 800);
+  EXPECT_EQ(byte(5) * 256 + byte(6), 600);
+  CRect client;
+  view.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 120);
+  EXPECT_EQ(client.Height(), 100);
+
+  GLPlot3DView::CopyOptions().SetFormat(OvPictureFormatEnum::BMP);
+  view.OnEditCopy();
+  ASSERT_TRUE(OpenClipboard(view.m_hWnd));
+  HANDLE png = GetClipboardData(RegisterClipboardFormat("image/png"));
+  ASSERT_NE(png, nullptr);
+  std::string bytes(static_cast<const char*>(GlobalLock(png)), GlobalSize(png));
+  GlobalUnlock(png);
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat("image/bmp")));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+  cairo_surface_t* picture = OvDecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 800);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 600);
+  cairo_surface_destroy(picture);
+  GLPlot3DView::CopyOptions() = optionsWere;
+  GLPlot3DView::ShowCopyDialog() = showWas;
 }
 
 // A program that copied a picture leaves no folder of copies behind when it
