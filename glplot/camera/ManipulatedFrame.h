@@ -61,6 +61,16 @@ public:
   void SaveToConfig(ConfigNode& node) const override;
 
   virtual void StopSpinning();
+  // A view whose picture of a step takes longer than the spinning period
+  // paces the spin by its pictures, so that the steps never fill the whole
+  // time between them: HoldSpinning after a step keeps the next one back
+  // until the view has drawn; ResumeSpinning(drawMs) then lets it come one
+  // period, or the drawing's own time when that is longer, later. Both do
+  // nothing while the frame does not spin (ResumeSpinning also while it is
+  // not held).
+  void HoldSpinning();
+  void ResumeSpinning(unsigned drawMs);
+  bool IsSpinningHeld() const;
   virtual void Spin() { Rotate(spinningQuaternion_); }
   // One spinning step: Spin, then the Spun signal.
   void SpinUpdate();

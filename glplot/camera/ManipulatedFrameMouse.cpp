@@ -21,6 +21,8 @@ constexpr unsigned kCameraFrameSpinTimerId = 3;
 struct ManipulatedFrameTimers {
   OvWndTimer spinning{nullptr, kFrameSpinTimerId};
   boost::signals2::scoped_connection spinConnection;
+  unsigned spinInterval = 1;
+  bool spinHeld = false;
   OvMMTimer fly;
   boost::signals2::scoped_connection flyConnection;
 };
@@ -113,15 +115,34 @@ void ManipulatedFrame::RestoreConstraint() {
 void ManipulatedFrame::StopSpinning() {
   timers_->spinConnection.disconnect();
   timers_->spinning.Stop();
+  timers_->spinHeld = false;
   spinning_ = false;
 }
 
 void ManipulatedFrame::StartSpinning(OvMouseEvent* e, int updateInterval) {
   spinning_ = true;
+  timers_->spinHeld = false;
+  timers_->spinInterval = unsigned(std::max(updateInterval, 1));
   timers_->spinning.SetWnd(e ? e->window : nullptr);
   timers_->spinConnection = timers_->spinning.Tick().connect([this] { SpinUpdate(); });
-  timers_->spinning.Start(unsigned(std::max(updateInterval, 1)));
+  timers_->spinning.Start(timers_->spinInterval);
 }
+
+void ManipulatedFrame::HoldSpinning() {
+  if (!spinning_) return;
+  timers_->spinning.Stop();
+  timers_->spinHeld = true;
+}
+
+void ManipulatedFrame::ResumeSpinning(unsigned drawMs) {
+  if (!spinning_ || !timers_->spinHeld) return;
+  timers_->spinHeld = false;
+  // Started anew from now: the steps missed while the view drew are dropped,
+  // not made up for one after another.
+  timers_->spinning.Start(std::max(timers_->spinInterval, drawMs));
+}
+
+bool ManipulatedFrame::IsSpinningHeld() const { return spinning_ && timers_->spinHeld; }
 
 void ManipulatedFrame::SpinUpdate() {
   Spin();

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -47,6 +49,10 @@ public:
   bool dottedLine = false;  // one dotted line, 3 wide, then a solid one
   std::string label;  // drawn at (10, 30) in window pixels
   int clicks = 0;
+  // A plot too large to draw within the spinning period: each picture
+  // moves the test clock on by this much; the ends of the pictures.
+  std::uint64_t paintCostMs = 0;
+  std::vector<std::uint64_t> paintEnds;
   // The square in blue from a display list made at the first paint, as the
   // plots keep their symbols.
   bool listed = false;
@@ -71,6 +77,11 @@ public:
     }
   }
   void Draw() override {
+    if (paintCostMs != 0) {
+      auto* clock = dynamic_cast<ui::test::TestClock*>(&ui::Context::Get().GetClock());
+      if (clock != nullptr) clock->Set(clock->NowMs() + paintCostMs);
+      paintEnds.push_back(ui::Context::Get().GetClock().NowMs());
+    }
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     if (listed) {
@@ -949,6 +960,125 @@ TEST_F(GLViewTest, FastRotationKeepsTheCameraSpinningOnTheViewsTimer) {
   view.MouseMoveEvent(&move);
   view.MouseReleaseEvent(&move);
   EXPECT_FALSE(frame->IsSpinning());
+}
+
+namespace {
+
+// Takes the commands posted to it, as the main frame takes the ribbon's.
+class CommandTarget : public CWnd {
+public:
+  std::function<void()> onCommand;
+  BOOL OnCommand(WPARAM, LPARAM) override {
+    if (onCommand) onCommand();
+    return TRUE;
+  }
+};
+
+// The screen's loop as the toolkit runs it: a picture waiting to be painted
+// is painted; else the loop waits for the next timer, fires it and delivers
+// what was posted. Runs until done() or no timer is left (then false), at
+// most turns rounds.
+bool RunScreenLoop(ui::test::Driver& driver, GLView& view, const std::function<bool()>& done, int turns) {
+  for (int turn = 0; turn < turns; ++turn) {
+    if (done()) return true;
+    if (view.IsInvalid()) {
+      view.SendMessage(WM_PAINT);
+      driver.Idle();
+      continue;
+    }
+    std::uint64_t due = 0;
+    if (!ui::Context::Get().NextDue(due)) return done();
+    driver.AdvanceClock(due > driver.Now() ? due - driver.Now() : 0);
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST_F(GLViewTest, ASpinSlowerToDrawThanItsPeriodStepsOncePerPictureAndLeavesTimeBetween) {
+  SceneView view;
+  Open(view, 200, 200);
+  // Far more than the time between the two last moves of any flick.
+  view.paintCostMs = 5000;
+  ManipulatedCameraFrame* frame = view.GetCamera()->GetFrame();
+  frame->SetSpinningSensitivity(0.0f);  // every release is fast enough
+  std::vector<std::uint64_t> steps;
+  boost::signals2::scoped_connection spun = frame->Signals().Spun.connect([&] { steps.push_back(driver_.Now()); });
+  driver_.PressMouse(view, CPoint(100, 100));
+  for (int move = 1; move <= 6; ++move) driver_.DragMouse(view, CPoint(100 + 10 * move, 100));
+  driver_.ReleaseMouse(view, CPoint(160, 100));
+  ASSERT_TRUE(frame->IsSpinning());
+  view.paintEnds.clear();
+  ASSERT_TRUE(RunScreenLoop(driver_, view, [&] { return steps.size() >= 6; }, 200));
+  ASSERT_GE(view.paintEnds.size(), 5u);
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    // One picture between two steps, and after it at least as long as it took.
+    std::vector<std::uint64_t> drawn;
+    std::copy_if(view.paintEnds.begin(), view.paintEnds.end(), std::back_inserter(drawn),
+                 [&](std::uint64_t end) { return end > steps[i - 1] && end <= steps[i]; });
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_GE(steps[i], drawn[0] + view.paintCostMs);
+  }
+  // A view that is not drawn does not spin on unseen.
+  const std::size_t before = steps.size();
+  driver_.AdvanceClock(60000);
+  EXPECT_EQ(steps.size(), before + (view.IsInvalid() ? 0 : 1));
+  EXPECT_TRUE(frame->IsSpinning());
+  view.SendMessage(WM_PAINT);
+  driver_.Idle();
+  driver_.AdvanceClock(view.paintCostMs);
+  EXPECT_GT(steps.size(), before);  // drawn again, it spins on
+  frame->StopSpinning();
+}
+
+TEST_F(GLViewTest, WhatTheUserDoesElsewhereRunsBeforeTheNextStepOfASlowSpinAndStopsIt) {
+  enum class Act { PostedCommand, KeyElsewhere, ClickElsewhere };
+  for (const Act act : {Act::PostedCommand, Act::KeyElsewhere, Act::ClickElsewhere}) {
+    SCOPED_TRACE("act " + std::to_string(int(act)));
+    SceneView view;
+    Open(view, 200, 200);
+    view.paintCostMs = 5000;
+    CommandTarget other;
+    ASSERT_TRUE(other.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 50, 50), nullptr, 2));
+    ManipulatedCameraFrame* frame = view.GetCamera()->GetFrame();
+    frame->SetSpinningSensitivity(0.0f);
+    int steps = 0, stepsAtAct = -1, stepsAtCommand = -1;
+    bool spinningAtCommand = true;
+    other.onCommand = [&] {
+      stepsAtCommand = steps;
+      spinningAtCommand = frame->IsSpinning();
+    };
+    boost::signals2::scoped_connection spun = frame->Signals().Spun.connect([&] {
+      ++steps;
+      // The command is posted from a step, as a click on the ribbon that
+      // the toolkit hands on while the plot turns.
+      if (steps == 2 && act == Act::PostedCommand) {
+        stepsAtAct = steps;
+        other.PostMessage(WM_COMMAND, 40123, 0);
+      }
+    });
+    driver_.PressMouse(view, CPoint(100, 100));
+    for (int move = 1; move <= 6; ++move) driver_.DragMouse(view, CPoint(100 + 10 * move, 100));
+    driver_.ReleaseMouse(view, CPoint(160, 100));
+    ASSERT_TRUE(frame->IsSpinning());
+    if (act == Act::PostedCommand) {
+      ASSERT_TRUE(RunScreenLoop(driver_, view, [&] { return stepsAtCommand >= 0; }, 200))
+          << "the command posted while the plot spins did not run; steps: " << steps;
+      EXPECT_EQ(stepsAtCommand, stepsAtAct);  // before the next step
+      EXPECT_FALSE(spinningAtCommand);
+    } else {
+      ASSERT_TRUE(RunScreenLoop(driver_, view, [&] { return steps >= 2; }, 200));
+      stepsAtAct = steps;
+      if (act == Act::KeyElsewhere) driver_.KeyDown(other, 'A');
+      else driver_.PressMouse(other, CPoint(10, 10)), driver_.ReleaseMouse(other, CPoint(10, 10));
+      EXPECT_FALSE(frame->IsSpinning());
+    }
+    RunScreenLoop(driver_, view, [] { return false; }, 20);
+    driver_.AdvanceClock(60000);
+    EXPECT_FALSE(frame->IsSpinning());
+    EXPECT_EQ(steps, stepsAtAct);  // no step after it
+  }
 }
 
 TEST_F(GLViewTest, PathsMadeFromTheKeyboardRedrawTheViewWhileTheyPlay) {

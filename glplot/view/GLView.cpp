@@ -20,6 +20,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLSurface.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/UiContext.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -83,6 +84,12 @@ void GLView::DefaultConstructor() {
   Camera* camera = new Camera;
   camera_ = camera;
   SetCamera(camera);
+  // A spin goes on until the user does something, wherever: what was asked
+  // for then runs on a still plot, not between the steps of a slow one.
+  connections_->userActions = std::make_unique<ui::UserActionListener>([this] {
+    camera_->GetFrame()->StopSpinning();
+    if (manipulatedFrame_) manipulatedFrame_->StopSpinning();
+  });
   SetDefaultShortcuts();
   SetDefaultMouseBindings();
   visualHintsMask_ = 0;
@@ -146,6 +153,7 @@ BEGIN_MESSAGE_MAP(GLView, CView)
   {win::kXButtonDblClk, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseMessage(win::kXButtonDblClk, a.wParam, a.lParam); return TRUE;)},
   {WM_MOUSEMOVE, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseMessage(WM_MOUSEMOVE, a.wParam, a.lParam); return TRUE;)},
   {WM_MOUSEWHEEL, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnWheelMessage(a.wParam, a.lParam); return TRUE;)},
+  {win::kSpinResume, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnSpinResume(); a.result = 0; return TRUE;)},
   ON_COMMAND(ID_FILE_PRINT, &GLView::OnFilePrintCommand)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, &GLView::OnFilePrintCommand)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &GLView::OnFilePrintPreviewCommand)
@@ -164,9 +172,27 @@ void GLView::OnDraw(CDC*) {
 }
 
 void GLView::OnPaint() {
+  const ui::Clock& clock = ui::Context::Get().GetClock();
+  const std::uint64_t start = clock.NowMs();
   OnDraw(GetPaintTarget());
   // Marks the window painted, without the default drawing of the context.
   DefWindowProc(WM_PAINT, 0, 0);
+  // A spin step held for its pictures goes on once the messages and
+  // commands that wait have run (see SpunSlot).
+  const bool held = camera_->GetFrame()->IsSpinningHeld() || (manipulatedFrame_ && manipulatedFrame_->IsSpinningHeld());
+  if (!held || !IsWindow()) return;
+  spinPaintMs_ += std::min<std::uint64_t>(clock.NowMs() - start, 60u * 1000u);
+  if (!spinResumePosted_) spinResumePosted_ = PostMessage(win::kSpinResume) != FALSE;
+}
+
+void GLView::OnSpinResume() {
+  spinResumePosted_ = false;
+  // The next step comes no sooner than the pictures of this one took (a
+  // step may be drawn more than once): the spin takes at most half of the
+  // time.
+  const auto took = unsigned(std::min<std::uint64_t>(spinPaintMs_, 60u * 1000u));
+  camera_->GetFrame()->ResumeSpinning(took);
+  if (manipulatedFrame_) manipulatedFrame_->ResumeSpinning(took);
 }
 
 void GLView::CreateWGLContext() {
@@ -229,6 +255,18 @@ void GLView::DisconnectAll() {
 
 void GLView::RedrawSlot() {
   if (IsWindow()) Invalidate(TRUE);
+}
+
+void GLView::SpunSlot(ManipulatedFrame* frame) {
+  if (!IsWindow()) return;
+  Invalidate(TRUE);
+  // The next step waits for this one's picture and for what was posted
+  // meanwhile. A timer that steps again while a large plot is still being
+  // drawn steps as soon as the picture is there, so that the loop goes from
+  // step to picture and back and never reaches the user's commands and
+  // clicks.
+  frame->HoldSpinning();
+  spinPaintMs_ = 0;
 }
 
 // ---- draw cycle -------------------------------------------------------------------
@@ -610,7 +648,8 @@ void GLView::SetCamera(Camera* camera) {
   connections_->cameraManipulated.disconnect();
   connections_->cameraSpun.disconnect();
   connections_->cameraManipulated = camera->GetFrame()->Signals().Manipulated.connect([this] { RedrawSlot(); });
-  connections_->cameraSpun = camera->GetFrame()->Signals().Spun.connect([this] { RedrawSlot(); });
+  connections_->cameraSpun =
+      camera->GetFrame()->Signals().Spun.connect([this, frame = camera->GetFrame()] { SpunSlot(frame); });
   ConnectAllCameraKFIInterpolatedSignals(false);
   camera_ = camera;
   ConnectAllCameraKFIInterpolatedSignals(true);
@@ -653,7 +692,7 @@ void GLView::SetManipulatedFrame(ManipulatedFrame* frame) {
   manipulatedFrameIsACamera_ = frame && frame != camera_->GetFrame() && dynamic_cast<ManipulatedCameraFrame*>(frame);
   if (frame && frame != camera_->GetFrame()) {
     connections_->frameManipulated = frame->Signals().Manipulated.connect([this] { RedrawSlot(); });
-    connections_->frameSpun = frame->Signals().Spun.connect([this] { RedrawSlot(); });
+    connections_->frameSpun = frame->Signals().Spun.connect([this, frame] { SpunSlot(frame); });
   }
 }
 

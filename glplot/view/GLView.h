@@ -302,6 +302,7 @@ protected:
   LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnSpinResume();
   void OnFilePrintCommand() { OnFilePrint(); }
   void OnFilePrintPreviewCommand() { OnFilePrintPreview(); }
   void OnEditCopyCommand() { OnEditCopy(); }
@@ -309,6 +310,8 @@ protected:
 
   // Redraw request of the signals the view listens to.
   void RedrawSlot();
+  // A spinning step of frame: redrawn, the next step held until drawn.
+  void SpunSlot(ManipulatedFrame* frame);
 
 private:
   void DefaultConstructor();
@@ -332,6 +335,11 @@ private:
 
   std::unique_ptr<GLViewSignals> signals_;
   std::unique_ptr<GLViewConnections> connections_;
+  // How long the pictures of the last spinning step took (the window
+  // layer's clock), and whether the message that lets the next step come
+  // waits in the queue.
+  std::uint64_t spinPaintMs_ = 0;
+  bool spinResumePosted_ = false;
   Camera* camera_ = nullptr;
   float savedZClippingCoefficient_ = 0.0f;
   int previousPathIndex_ = 0;

@@ -1,9 +1,13 @@
 #pragma once
 // The connections the view keeps to the signals of its camera, frames and
-// interpolators, one per source, so that each of them redraws the view.
+// interpolators, one per source, so that each of them redraws the view;
+// and its ear for the user's actions elsewhere, which stop its spinning.
+
+#include "platform/window/UserActions.h"
 
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace OvPlot {
@@ -15,6 +19,7 @@ struct GLViewConnections {
   boost::signals2::scoped_connection frameSpun;
   boost::signals2::scoped_connection cameraKfi;
   std::vector<boost::signals2::scoped_connection> paths;
+  std::unique_ptr<ui::UserActionListener> userActions;
 };
 
 }  // namespace OvPlot

@@ -17,6 +17,9 @@ constexpr UINT kMouseActivate = 0x0021;
 constexpr UINT kGetDlgCode = 0x0087;
 constexpr UINT kMkMButton = 0x0010;
 constexpr LRESULT kDlgcWantChars = 0x0080;
+// Posted by a paint that drew a held spinning step: the spin goes on once
+// what was posted or asked for before it has run.
+constexpr UINT kSpinResume = 0x8000 + 0x03D1;
 constexpr DWORD kClipChildren = 0x02000000;
 constexpr DWORD kClipSiblings = 0x04000000;
 

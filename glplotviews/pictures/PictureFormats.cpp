@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/win/FileUrl.h"
 #include "platform/win/MessageBox.h"
@@ -135,25 +138,53 @@ std::string DropFileList::GetUriList() const {
   return out;
 }
 
+namespace {
+
+// The copies' folder of this process, made on the first copy.
+std::string& MadeCopyFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
 std::string CopyPictureFolder() {
   // The session's runtime folder is looked at on every copy, so a folder
   // made in the temporary folder while it was missing is not kept once the
   // session has one.
+  std::string base;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-    const std::string f = std::string(runtime) + "/ozmira-copies";
-    ::mkdir(f.c_str(), 0700);
-    if (IsPrivateCopyFolder(f)) return f;
+    struct stat st;
+    if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) base = runtime;
   }
-  // One folder of our own in the temporary folder for the whole process.
-  static std::string folder;
-  if (!folder.empty() && IsPrivateCopyFolder(folder)) return folder;
-  folder.clear();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozmira-copy-XXXXXX";
+  if (base.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    base = tmp && *tmp ? tmp : "/tmp";
+  }
+  std::string& folder = MadeCopyFolder();
+  if (!folder.empty() && folder.compare(0, base.size() + 1, base + "/") == 0 && IsPrivateCopyFolder(folder))
+    return folder;
+  RemoveCopyPictureFolder();
+  // A folder of its own for each process: the copies of one go with it and
+  // no other program's are touched.
+  std::string pattern = base + "/ozmira-copy-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back(0);
-  if (::mkdtemp(buffer.data()) != nullptr) folder = buffer.data();
+  if (::mkdtemp(buffer.data()) == nullptr) return std::string();
+  folder = buffer.data();
+  // The pictures handed on are the program's to clear away when it ends.
+  static const bool removedAtExit = std::atexit([] { RemoveCopyPictureFolder(); }) == 0;
+  (void)removedAtExit;
   return folder;
+}
+
+void RemoveCopyPictureFolder() {
+  std::string& folder = MadeCopyFolder();
+  if (folder.empty()) return;
+  std::error_code ignored;
+  // A link at a copy's name is removed, not followed.
+  std::filesystem::remove_all(folder, ignored);
+  folder.clear();
 }
 
 bool PutFileOnClipboard(HWND window, const std::string& path) {
@@ -212,11 +243,9 @@ void RunCopyCommand(CWnd& view, CopyPictureOptions& options, bool& showDialog, C
   options.SetOriginalSize(client.Width(), client.Height());
   if (showDialog && dialog != nullptr && !dialog(options, showDialog, formats, &view)) return;
   const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
-  const auto copyChosen = [&copy, format] { return copy(format); };
-  // JPEG copies keep the window's size; others are drawn at the chosen one.
-  const bool copied = format == OvPictureFormatEnum::JPEG
-                          ? copyChosen()
-                          : CopyPlotAtSize(view, options.GetWidth(), options.GetHeight(), copyChosen);
+  // Every format is drawn at the size asked for.
+  const bool copied =
+      CopyPlotAtSize(view, options.GetWidth(), options.GetHeight(), [&copy, format] { return copy(format); });
   if (!copied) OvMessageBox(&view, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
 }
 

@@ -77,10 +77,14 @@ private:
 };
 
 // The folder of the copies' picture files, private to the user:
-// $XDG_RUNTIME_DIR/ozmira-copies when it is (or can be made) a folder of
-// the user's that is no link, else a 0700 folder made for this process.
-// Empty when neither can be had.
+// The copies' folder of this process: a 0700 folder made for it in
+// $XDG_RUNTIME_DIR when that is a folder, else in the temporary folder.
+// Empty when none can be made. It goes with its files when the process
+// ends (or at RemoveCopyPictureFolder).
 std::string CopyPictureFolder();
+// Removes the copies' folder with the pictures in it; the next copy makes
+// a new one.
+void RemoveCopyPictureFolder();
 // Empties the clipboard and puts path on it as a file list (the DROPFILES
 // block and text/uri-list); false when the clipboard cannot be opened or
 // takes no list.
@@ -95,8 +99,8 @@ std::string PrepareCopyPictureFile(const std::string& name);
 bool CopyPlotAtSize(CWnd& view, int width, int height, const std::function<bool()>& copy);
 // The Copy command of a plot view: the options take the view's client size,
 // the copy dialog (when it is to be shown and there is one) may change them
-// or cancel, then copy runs for the chosen format (JPEG at the window's size,
-// the others at the chosen size) and a failure is told in a message box.
+// or cancel, then copy runs for the chosen format at the chosen size and a
+// failure is told in a message box.
 using CopyOptionsDialog = bool (*)(CopyPictureOptions& options, bool& show, int formats, CWnd* parent);
 void RunCopyCommand(CWnd& view, CopyPictureOptions& options, bool& showDialog, CopyOptionsDialog dialog, int formats,
                     const std::function<bool(OvPictureFormatEnum::PictureFormat)>& copy);

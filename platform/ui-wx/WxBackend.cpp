@@ -37,6 +37,7 @@
 #include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
+#include "platform/window/UserActions.h"
 
 namespace ui::wx {
 
@@ -252,6 +253,24 @@ private:
 // Made when the backend is installed and gone with it (the toolkit checks
 // at exit that no filter it still holds is destroyed).
 ModalPointerCrossings* g_modalCrossings = nullptr;
+
+// The toolkit's own widgets (tabs, buttons, menus, lists) hand the window
+// layer their commands and notes, not the presses behind them: a press
+// anywhere is told to the layer here, before any widget handles it, so
+// that what runs by itself until the user acts (a spinning plot) ends
+// before the press does what it asks.
+class UserPresses : public wxEventFilter {
+public:
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+        type == wxEVT_AUX1_DOWN || type == wxEVT_AUX2_DOWN || type == wxEVT_LEFT_DCLICK ||
+        type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK || type == wxEVT_KEY_DOWN)
+      ui::NoteUserAction();
+    return Event_Skip;
+  }
+};
+UserPresses* g_userPresses = nullptr;
 
 // A modal dialog starts and ends: the test channel counts it, the tips
 // behind it go (see ModalTips), and the windows behind it learn where the
@@ -554,6 +573,8 @@ bool InstallBackend(std::string& error) {
   ui::SetPaintPump(&FlushDisplay);
   g_modalCrossings = new ModalPointerCrossings;
   wxEvtHandler::AddFilter(g_modalCrossings);
+  g_userPresses = new UserPresses;
+  wxEvtHandler::AddFilter(g_userPresses);
   g_installed = true;
   StartTestChannel();
   return true;
@@ -568,6 +589,11 @@ void UninstallBackend() {
     wxEvtHandler::RemoveFilter(g_modalCrossings);
     delete g_modalCrossings;
     g_modalCrossings = nullptr;
+  }
+  if (g_userPresses != nullptr) {
+    wxEvtHandler::RemoveFilter(g_userPresses);
+    delete g_userPresses;
+    g_userPresses = nullptr;
   }
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);

@@ -55,6 +55,10 @@ public:
       e.Skip();
       canvas->SetSize(e.GetSize());
     });
+    // Nothing of the widget shows under the canvas: its paint (bound later,
+    // so run first) must not send the model a paint of its own, which would
+    // render the whole view once more behind the canvas for every picture.
+    host->Bind(wxEVT_PAINT, [host](wxPaintEvent&) { wxPaintDC dc(host); });
     // The canvas covers the widget: its input is the model's.
     RouteInputToModel(canvas, handle);
     // The toolkit merges the moves of a fast drag, so a button may go up

@@ -16,6 +16,7 @@
 #include "platform/window/NormalRect.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
+#include "platform/window/UserActions.h"
 #include "platform/window/WindowPos.h"
 
 namespace {
@@ -247,6 +248,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND) {
+    // A command without a control is the user's (menu, accelerator,
+    // ribbon): what runs by itself ends before it is handled.
+    if (lParam == 0) ui::NoteUserAction();
     if (!OnCommand(wParam, lParam)) return FALSE;
     *result = 1;
     return TRUE;

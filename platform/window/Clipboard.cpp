@@ -1,7 +1,10 @@
 #include "platform/window/Clipboard.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -250,6 +253,74 @@ bool LooksLikeDib(const BYTE* data, std::size_t size) {
   return static_cast<long long>(size - offset) >= rows * DibRowBytes(h.biWidth, h.biBitCount);
 }
 
+// A packed DIB as a BMP file: the 14-byte file header before it.
+std::string DibAsBmpFile(const std::string& dib) {
+  BITMAPINFOHEADER h{};
+  std::memcpy(&h, dib.data(), std::min(dib.size(), sizeof h));
+  DWORD bits = sizeof(BITMAPCOREHEADER);
+  if (h.biSize != sizeof(BITMAPCOREHEADER)) bits = DibBitsOffset(h);
+  const auto put32 = [](std::string& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::string file(14, '\0');
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(file, 2, static_cast<std::uint32_t>(14 + dib.size()));
+  put32(file, 10, 14 + bits);
+  return file + dib;
+}
+
+cairo_status_t AppendPngBytes(void* into, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(into)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A packed DIB of 24 or 32 bits without compression as a PNG file; empty
+// for any other (the program's pictures are all of these).
+std::string DibAsPng(const std::string& dib) {
+  if (dib.size() < sizeof(BITMAPINFOHEADER)) return std::string();
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, dib.data(), sizeof h);
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32) ||
+      h.biWidth <= 0 || h.biHeight == 0)
+    return std::string();
+  const int width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  const std::size_t offset = DibBitsOffset(h), row = DibRowBytes(h.biWidth, h.biBitCount);
+  if (offset == 0 || dib.size() < offset + row * std::size_t(height)) return std::string();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::string();
+  }
+  cairo_surface_flush(surface);
+  unsigned char* out = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int step = h.biBitCount / 8;
+  for (int y = 0; y < height; ++y) {
+    // Bottom-up rows unless the height is negative.
+    const auto* in = reinterpret_cast<const unsigned char*>(dib.data()) + offset +
+                     row * std::size_t(h.biHeight < 0 ? y : height - 1 - y);
+    auto* pixel = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * std::size_t(stride));
+    for (int x = 0; x < width; ++x, in += step)
+      pixel[x] = (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[0]);
+  }
+  cairo_surface_mark_dirty(surface);
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface, &AppendPngBytes, &png) != CAIRO_STATUS_SUCCESS) png.clear();
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+// A picture goes on as the DIB and, for the desktop's programs, which take
+// no DIB, as a BMP and a PNG file too.
+void SetPictureOnClipboard(const std::string& dib) {
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.SetData("DIB", dib);
+  clipboard.SetData("image/bmp", DibAsBmpFile(dib));
+  const std::string png = DibAsPng(dib);
+  if (!png.empty()) clipboard.SetData("image/png", png);
+}
+
 HGLOBAL BlockOf(const void* data, std::size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (block == nullptr) return nullptr;
@@ -299,7 +370,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (format == CF_BITMAP) {
     bytes = BitmapAsDib(static_cast<HBITMAP>(data));
     if (bytes.empty()) return nullptr;
-    ui::Context::Get().GetClipboard().SetData(name, bytes);
+    SetPictureOnClipboard(bytes);
     // A detached bitmap is the clipboard's now; its picture is kept as the
     // DIB, so the bitmap itself goes. One its object still owns stays the
     // owner's.
@@ -321,7 +392,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     bytes.assign(reinterpret_cast<const char*>(p), size);
   }
   GlobalUnlock(data);
-  ui::Context::Get().GetClipboard().SetData(name, bytes);
+  if (format == CF_DIB)
+    SetPictureOnClipboard(bytes);
+  else
+    ui::Context::Get().GetClipboard().SetData(name, bytes);
   auto it = s.given.find(format);
   if (it != s.given.end() && it->second != data) GlobalFree(it->second);
   s.given[format] = data;

@@ -2,7 +2,9 @@
 // The clipboard functions and global memory blocks over ui::Clipboard.
 // Data goes onto the process's clipboard by format name: CF_TEXT and
 // CF_UNICODETEXT as "Text" (UTF-8), CF_DIB as "DIB" (the packed bitmap,
-// header first), a registered format under its own name ("HTML Format").
+// header first) and, for the desktop's programs, as "image/bmp" (the BMP
+// file) and, when it has 24 or 32 bits, "image/png", a registered format
+// under its own name ("HTML Format").
 // One UI thread, as for windows; global memory may be used from any thread.
 #include <cstddef>
 

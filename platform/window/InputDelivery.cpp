@@ -4,6 +4,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
+#include "platform/window/UserActions.h"
 
 namespace ui {
 
@@ -51,6 +52,7 @@ bool PreTranslateInput(MSG& msg) {
 }
 
 CWnd* DeliverMouseInput(CWnd& window, UINT message, WPARAM wParam, CPoint clientPoint) {
+  if (IsUserPress(message)) NoteUserAction();
   CPoint screen = clientPoint;
   window.ClientToScreen(&screen);
   SetCursorPosition(screen);
@@ -77,6 +79,7 @@ CWnd* DeliverMouseInput(CWnd& window, UINT message, WPARAM wParam, CPoint client
 }
 
 bool DeliverKeyInput(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsUserPress(message)) NoteUserAction();
   MSG msg;
   msg.hwnd = window.GetSafeHwnd();
   msg.message = message;

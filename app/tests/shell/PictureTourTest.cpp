@@ -75,11 +75,13 @@ protected:
     std::string pattern = (fs::temp_directory_path() / "ozpictures-XXXXXX").string();
     ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
     root = pattern;
-    for (const char* sub : {"/home", "/config", "/data", "/cache", "/tmp", "/work", "/channel", "/pictures"})
+    for (const char* sub : {"/home", "/config", "/data", "/cache", "/tmp", "/run", "/work", "/channel", "/pictures"})
       fs::create_directories(root + sub);
+    fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
     environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
                    "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
-                   "TMPDIR=" + root + "/tmp",         "LIBGL_ALWAYS_SOFTWARE=1"};
+                   "TMPDIR=" + root + "/tmp",         "XDG_RUNTIME_DIR=" + root + "/run",
+                   "LIBGL_ALWAYS_SOFTWARE=1"};
     artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/picture-tour";
     fs::remove_all(artefacts);
     fs::create_directories(artefacts);
@@ -323,13 +325,23 @@ protected:
     }
     ExpectPicture(bmp, 640, 480, name + " copied as a bitmap");
     fs::copy_file(bmp, artefacts + "/" + bmp.filename().string(), fs::copy_options::overwrite_existing);
-    // JPEG (the window's own size), PNG (640 x 480, the size kept) and EPS
-    // copies: picture files the clipboard's file list names.
+    // Programs of the desktop take no DIB: the bitmap is there as a BMP and
+    // a PNG file too.
+    const std::string targets = ClipboardTargets();
+    for (const char* target : {"image/bmp", "image/png"}) {
+      EXPECT_NE(targets.find(target), std::string::npos) << name << ": the bitmap copy offers " << targets;
+      const fs::path offered = folder / (name + "-copy-" + fs::path(target).filename().string());
+      ASSERT_EQ(0, std::system(("xclip -selection clipboard -t " + std::string(target) + " -o > " +
+                                Quoted(offered.string())).c_str()));
+      ExpectPicture(offered, 640, 480, name + " copied as a bitmap, pasted as " + target);
+    }
+    // JPEG and PNG (640 x 480, the size kept) and EPS copies: picture files
+    // the clipboard's file list names.
     const struct {
       int entry;
       const char* extension;
       int width, height;
-    } copies[] = {{1, "jpg", width, height}, {2, "png", 640, 480}, {3, "eps", 0, 0}};
+    } copies[] = {{1, "jpg", 640, 480}, {2, "png", 640, 480}, {3, "eps", 0, 0}};
     for (const auto& c : copies) {
       d = OpenCopyDialog();
       ASSERT_NO_FATAL_FAILURE(Copy(c.entry, -1, d));
@@ -340,6 +352,8 @@ protected:
       })) << c.extension;
       const std::string what = name + " copied as " + c.extension;
       fs::copy_file(file, artefacts + "/" + name + "-copy." + c.extension, fs::copy_options::overwrite_existing);
+      // In the program's own folder of copies.
+      EXPECT_EQ(file.parent_path().parent_path(), fs::path(root) / "run") << file;
       if (c.width > 0)
         ExpectPicture(file, c.width, c.height, what);
       else
@@ -393,6 +407,10 @@ TEST_F(OzmiraPictureTour, ThreeDimensionalPlotsGiveEveryPictureTheyOffer) {
   ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + mainWindow + " key --clearmodifiers alt+F4").c_str()));
   EXPECT_EQ(0, screentest::ExitStatus(program));
   program = -1;
+  // The copies' files went with the program.
+  for (const char* where : {"/run", "/tmp"})
+    for (const auto& entry : fs::directory_iterator(root + where))
+      EXPECT_NE(entry.path().filename().string().rfind("ozmira-copy", 0), 0u) << "left behind: " << entry.path();
   std::istringstream lines(screentest::ReadFile(err));
   for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(std::string::npos, line.find("Gtk-CRITICAL")) << line;

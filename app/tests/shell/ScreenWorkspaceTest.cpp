@@ -333,6 +333,55 @@ protected:
   // makes it.
   // The repository's root, where the shipped example lives.
   static std::string Repository() { return std::string(OZ_TEST_DATA_DIR) + "/../../.."; }
+  // A table of rows observations of columns measurements, "ID" first
+  // ("O1", "O2", ...): three latent factors (spread 3, 2 and 1.2) times
+  // loadings drawn from seed, plus noise; place may move row i's factors
+  // (with normal numbers drawn from the table's own sequence).
+  static void WriteLatentTable(const std::string& csv, int rows, int columns, unsigned seed,
+                               const std::function<void(int, double*, const std::function<double()>&)>& place) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0, 1);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<std::array<double, 3>> loadings(static_cast<std::size_t>(columns));
+    for (int k = 0; k < 3; ++k)
+      for (auto& l : loadings) l[static_cast<std::size_t>(k)] = uniform(random);
+    std::ofstream out(csv);
+    out << "ID";
+    for (int j = 1; j <= columns; ++j) out << ",x" << j;
+    out << '\n';
+    char cell[32];
+    const std::function<double()> draw = [&] { return normal(random); };
+    for (int i = 1; i <= rows; ++i) {
+      double latent[3] = {3 * normal(random), 2 * normal(random), 1.2 * normal(random)};
+      if (place) place(i, latent, draw);
+      out << 'O' << i;
+      for (const auto& l : loadings) {
+        const double x = latent[0] * l[0] + latent[1] * l[1] + latent[2] * l[2] + 0.2 * normal(random) + 10;
+        std::snprintf(cell, sizeof cell, ",%.5f", x);
+        out << cell;
+      }
+      out << '\n';
+    }
+  }
+  // Shots of the window until two in a row are alike (it has drawn what it
+  // had to); false when that never came.
+  bool Settled(const std::string& window) {
+    std::vector<std::uint32_t> last;
+    return ShotUntil(window, [&](const WindowShot& s) {
+      const bool same = s.pixels == last;
+      last = s.pixels;
+      return same;
+    });
+  }
+  // The project of the table csv at path, its model fitted as the benches'
+  // overview fits it, made by the program without a display.
+  void MakeProjectOf(const std::string& csv, const std::string& path) {
+    for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
+    const programrunner::RunResult made = programrunner::RunWithoutDisplay(
+        OZ_OZMIRA_PROGRAM, {"/i", csv, "/o", path, "/a", Repository() + "/bench/program/pca_overview.oztemplate", "/Y", "/hide"},
+        {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
+    ASSERT_EQ(0, made.status) << made.err;
+  }
   // A template other than the example's own may be given.
   void MakeExampleProject(const std::string& path, std::string templatePath = std::string()) {
     const std::string repository = Repository();
@@ -1667,41 +1716,15 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   constexpr int kRows = 100000, kColumns = 20, kGroup = 55, kGroupFirst = 50001;
   const std::string csv = folder + "/large.csv", path = folder + "/large.otp";
-  {
-    std::mt19937 random(177);
-    std::normal_distribution<double> normal(0, 1);
-    std::uniform_real_distribution<double> uniform(-1, 1);
-    double loadings[3][kColumns];
-    for (auto& row : loadings)
-      for (double& l : row) l = uniform(random);
-    std::ofstream out(csv);
-    out << "ID";
-    for (int j = 1; j <= kColumns; ++j) out << ",x" << j;
-    out << '\n';
-    char cell[32];
-    for (int i = 1; i <= kRows; ++i) {
-      double latent[3] = {3 * normal(random), 2 * normal(random), 1.2 * normal(random)};
-      if (i >= kGroupFirst && i < kGroupFirst + kGroup) {
-        latent[0] = -9 + 0.05 * normal(random), latent[1] = 9 + 0.05 * normal(random), latent[2] = 0;
-      }
-      // The outliers: rows 1 to 4.
-      const double ends[4][2] = {{-20, 0}, {20, 0}, {0, -15}, {0, 15}};
-      if (i <= 4) latent[0] = ends[i - 1][0], latent[1] = ends[i - 1][1], latent[2] = 0;
-      out << 'O' << i;
-      for (int j = 0; j < kColumns; ++j) {
-        const double x = latent[0] * loadings[0][j] + latent[1] * loadings[1][j] + latent[2] * loadings[2][j] +
-                         0.2 * normal(random) + 10;
-        std::snprintf(cell, sizeof cell, ",%.5f", x);
-        out << cell;
-      }
-      out << '\n';
+  WriteLatentTable(csv, kRows, kColumns, 177, [&](int i, double* latent, const std::function<double()>& normal) {
+    if (i >= kGroupFirst && i < kGroupFirst + kGroup) {
+      latent[0] = -9 + 0.05 * normal(), latent[1] = 9 + 0.05 * normal(), latent[2] = 0;
     }
-  }
-  for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
-  const programrunner::RunResult made = programrunner::RunWithoutDisplay(
-      OZ_OZMIRA_PROGRAM, {"/i", csv, "/o", path, "/a", Repository() + "/bench/program/pca_overview.oztemplate", "/Y", "/hide"},
-      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
-  ASSERT_EQ(0, made.status) << made.err;
+    // The outliers: rows 1 to 4.
+    const double ends[4][2] = {{-20, 0}, {20, 0}, {0, -15}, {0, 15}};
+    if (i <= 4) latent[0] = ends[i - 1][0], latent[1] = ends[i - 1][1], latent[2] = 0;
+  });
+  ASSERT_NO_FATAL_FAILURE(MakeProjectOf(csv, path));
   std::vector<double> t1, t2;
   ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
   ASSERT_EQ(static_cast<std::size_t>(kRows), t1.size());
@@ -1713,12 +1736,7 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
                                << screentest::ReadFile(folder + "/run/stderr.txt");
   ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, "large-scores-tour", "01-scores"));
   // The plot settled: two shots alike.
-  std::vector<std::uint32_t> last;
-  ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
-    const bool same = s.pixels == last;
-    last = s.pixels;
-    return same;
-  }));
+  ASSERT_TRUE(Settled(window));
   // The scale from the extreme symbols that stand alone: the cloud and the
   // zero lines through it (in the series colour too) are blobs far larger
   // than a symbol.
@@ -1959,6 +1977,69 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
 // column. The flowers' species are the project's second identifier
 // column, made from the shipped example with its template's identifier
 // list extended by it.
+// A flick spins a 3D plot on; on 100,000 points the software renderer
+// draws a step far slower than the flick's moves came. The spin used to
+// take every turn of the loop, step after picture after step: no command
+// ran any more until the next click into the plot. A command asked for
+// while it spins runs, and the plot stands still after it.
+TEST_F(OzmiraScreenWorkspaceTest, AFlickedThreeDimensionalPlotOfOneHundredThousandRowsLeavesTheCommandsLive) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  if (!HasProgram("xdotool") || !HasProgram("import")) GTEST_SKIP() << "xdotool or import is missing";
+  constexpr int kRows = 100000, kColumns = 20, kScores3D = 32889, kLoadings3D = 32882;
+  const std::string csv = folder + "/large3d.csv", path = folder + "/large3d.otp";
+  WriteLatentTable(csv, kRows, kColumns, 193, nullptr);
+  ASSERT_NO_FATAL_FAILURE(MakeProjectOf(csv, path));
+  channel = folder + "/channel";
+  std::filesystem::create_directories(channel);
+  const std::string window = Start(path);
+  ASSERT_FALSE(window.empty()) << "no window of the program appeared; its standard error:\n"
+                               << screentest::ReadFile(folder + "/run/stderr.txt");
+  const auto ask = [&](const std::string& request) {
+    bool answered = false;
+    const std::string answer = screentest::AskChannel(channel, request, answered);
+    return answered ? answer : std::string("(no answer)");
+  };
+  ASSERT_TRUE(screentest::AskUntil([&] { return !ask("pages").empty(); }));
+  ASSERT_EQ("done", ask("command " + std::to_string(kScores3D)));
+  ASSERT_TRUE(Settled(window)) << "the 3D scores plot did not settle";
+  Keep(window, "01-scores3d", "large-3d-tour");
+  // The flick over the middle of the plot: six moves of 10 pixels as fast
+  // as they come, until a shot after it differs from the one before (a
+  // busy machine may make the moves too slow for a spin; then again).
+  const std::string geometry = screentest::CommandOutput("xdotool getwindowgeometry --shell " + window);
+  const auto value = [&](const std::string& key) {
+    const std::size_t at = geometry.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + key.size() + 1);
+  };
+  const int x = value("WIDTH") / 2 - 60, y = value("HEIGHT") / 2 + 40;
+  ASSERT_GT(x, 0) << geometry;
+  std::string moves;
+  for (int move = 0; move < 6; ++move) moves += " mousemove_relative -- 10 0";
+  int flicks = 0;
+  const bool spinning = screentest::AskUntil([&] {
+    ++flicks;
+    if (!Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1" + moves +
+             " mouseup 1"))
+      return false;
+    WindowShot before, after;
+    const std::string shotPath = folder + "/spin.png";
+    // Two shots a picture apart (the second taken once the first is read).
+    for (int turn = 0; turn < 10; ++turn) {
+      if (!before.Take(window, shotPath) || !after.Take(window, shotPath)) return false;
+      if (before.pixels != after.pixels) return true;
+    }
+    return false;
+  }, 20);
+  ASSERT_TRUE(spinning) << "the plot did not spin after " << flicks << " flicks";
+  Keep(window, "02-spinning", "large-3d-tour");
+  // The command runs while it spins.
+  EXPECT_EQ("done", ask("command " + std::to_string(kLoadings3D))) << "the command did not run while the plot spun";
+  // And the program is quiet again after it: two shots alike.
+  EXPECT_TRUE(Settled(window)) << "the window kept changing after the command";
+  Keep(window, "03-after-the-command", "large-3d-tour");
+}
+
 TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";

@@ -694,8 +694,8 @@ TEST_F(GdiViewFixture, ACopyOfAnotherSizeRendersAtThatSizeAndRestoresTheWindow) 
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
 }
 
-// The copy dialog offers the 2D view's four formats; a JPEG copy keeps the
-// window's size whatever size was chosen, and "Do not show this message
+// The copy dialog offers the 2D view's four formats; a JPEG copy has the
+// size chosen, as the other formats have, and "Do not show this message
 // again" is kept for the 2D views only.
 TEST_F(GdiViewFixture, TheCopyDialogChoosesTheFormatAndIsNotShownAgainWhenAsked) {
   std::vector<std::string> offered;
@@ -735,12 +735,17 @@ TEST_F(GdiViewFixture, TheCopyDialogChoosesTheFormatAndIsNotShownAgainWhenAsked)
   EXPECT_EQ(fs::path(path).filename(), "copypicture.jpg");
   const std::string jpeg = Bytes(path);
   ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
-  // The frame header (SOF0) holds the height and width the view had.
+  // The frame header (SOF0) holds the height and width chosen.
   const std::size_t frame = jpeg.find("\xFF\xC0");
   ASSERT_NE(frame, std::string::npos);
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[frame + at]); };
-  EXPECT_EQ(byte(5) * 256 + byte(6), 300);
-  EXPECT_EQ(byte(7) * 256 + byte(8), 403);
+  EXPECT_EQ(byte(5) * 256 + byte(6), 600);
+  EXPECT_EQ(byte(7) * 256 + byte(8), 800);
+  // The view is back at its own size.
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 403);
+  EXPECT_EQ(client.Height(), 300);
   // Not asked again: a PNG copy at the stored size, with no dialog scripted.
   GDI2DView::CopyOptions().SetFormat(OvPictureFormatEnum::PNG);
   view->OnEditCopy();

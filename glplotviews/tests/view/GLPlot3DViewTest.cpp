@@ -1,9 +1,11 @@
 // The 3D plot view off screen: its settings file, picking, marking and tool
 // tips through the plot's marking handler, and its pictures and copies.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -42,6 +44,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
@@ -859,7 +862,9 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   view.SendMessage(WM_PAINT);
   ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
   const std::string folder = CopyPictureFolder();
-  EXPECT_EQ(folder, (folder_ / "run" / "ozmira-copies").string());
+  // The process's own folder in the session's runtime folder.
+  EXPECT_EQ(fs::path(folder).parent_path(), folder_ / "run");
+  EXPECT_EQ(fs::path(folder).filename().string().rfind("ozmira-copy-", 0), 0u) << folder;
   struct stat st;
   ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -901,6 +906,101 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   EXPECT_EQ(GetClipboardData(CF_HDROP), nullptr);
   EXPECT_EQ(GetClipboardData(RegisterClipboardFormat("text/uri-list")), nullptr);
   CloseClipboard();
+
+  // The copies go with their folder when the program ends; a copy after
+  // that makes a folder anew.
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  ASSERT_TRUE(fs::exists(path));
+  RemoveCopyPictureFolder();
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::exists(target));  // a file a planted link named is not the copies'
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  const std::string again = CopyPictureFolder();
+  EXPECT_NE(again, folder);
+  EXPECT_TRUE(fs::exists(again + "/copypicture.png"));
+}
+
+// The Copy command draws every format at the size asked for, JPEG too, and
+// gives the view its own size back; a bitmap copy is there for the
+// desktop's programs as a PNG and a BMP file besides the DIB.
+TEST_F(GLPlot3DViewTest, TheCopyCommandDrawsEveryFormatAtTheSizeAskedFor) {
+  GLPlot3DView view;
+  Open(view, 120, 100);
+  view.SetPlot(MakePlot(view, Grid(10)));
+  view.SendMessage(WM_PAINT);
+  const bool showWas = GLPlot3DView::ShowCopyDialog();
+  const CopyPictureOptions optionsWere = GLPlot3DView::CopyOptions();
+  GLPlot3DView::ShowCopyDialog() = false;
+  GLPlot3DView::CopyOptions().SetSizeChoice(2);  // 800x600
+  const auto clipboardFile = [&] {
+    std::string path;
+    if (!OpenClipboard(view.m_hWnd)) return path;
+    if (HANDLE drop = GetClipboardData(CF_HDROP)) {
+      char name[512] = {};
+      DragQueryFile(static_cast<HDROP>(drop), 0, name, sizeof name);
+      path = name;
+    }
+    CloseClipboard();
+    return path;
+  };
+  GLPlot3DView::CopyOptions().SetFormat(OvPictureFormatEnum::JPEG);
+  view.OnEditCopy();
+  const std::string jpeg = ReadBytes(clipboardFile());
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos) << "no JPEG on the clipboard";
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[frame + at]); };
+  EXPECT_EQ(byte(7) * 256 + byte(8), 800);
+  EXPECT_EQ(byte(5) * 256 + byte(6), 600);
+  CRect client;
+  view.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 120);
+  EXPECT_EQ(client.Height(), 100);
+
+  GLPlot3DView::CopyOptions().SetFormat(OvPictureFormatEnum::BMP);
+  view.OnEditCopy();
+  ASSERT_TRUE(OpenClipboard(view.m_hWnd));
+  HANDLE png = GetClipboardData(RegisterClipboardFormat("image/png"));
+  ASSERT_NE(png, nullptr);
+  std::string bytes(static_cast<const char*>(GlobalLock(png)), GlobalSize(png));
+  GlobalUnlock(png);
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat("image/bmp")));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+  cairo_surface_t* picture = OvDecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 800);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 600);
+  cairo_surface_destroy(picture);
+  GLPlot3DView::CopyOptions() = optionsWere;
+  GLPlot3DView::ShowCopyDialog() = showWas;
+}
+
+// A program that copied a picture leaves no folder of copies behind when it
+// ends, and one that copied none leaves nothing either.
+TEST_F(GLPlot3DViewTest, TheCopiesFolderGoesWhenTheProgramEnds) {
+  const fs::path run = folder_ / "run";
+  const auto folders = [&run] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(run))
+      if (entry.path().filename().string().rfind("ozmira-copy-", 0) == 0) found.push_back(entry.path());
+    return found;
+  };
+  RemoveCopyPictureFolder();
+  ASSERT_TRUE(folders().empty());
+  fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The copy as the Copy command makes it, then the ordinary end.
+    const std::string path = PrepareCopyPictureFile("copypicture.jpg");
+    std::ofstream(path) << "picture";
+    std::exit(path.empty() || folders().size() != 1 ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child made no copy";
+  EXPECT_TRUE(folders().empty()) << folders().front();
 }
 
 TEST_F(GLPlot3DViewTest, PictureFormatAndSizeTables) {

@@ -20,6 +20,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/ItemHost.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/UserActions.h"
 
 namespace ui::test {
 
@@ -253,6 +254,7 @@ void Driver::ClickHeader(CListCtrl& list, int column) {
 }
 
 bool Driver::PressKey(CWnd& window, UINT key, UINT modifiers) {
+  ui::NoteUserAction();
   window.SetFocus();
   ui::SetKeyDown(VK_CONTROL, (modifiers & kCtrl) != 0);
   ui::SetKeyDown(VK_SHIFT, (modifiers & kShift) != 0);
@@ -277,6 +279,7 @@ bool Driver::PressKey(CWnd& window, UINT key, UINT modifiers) {
 }
 
 void Driver::KeyDown(CWnd& window, UINT key) {
+  ui::NoteUserAction();
   window.SetFocus();
   window.SendMessage(WM_KEYDOWN, key, 1);
   window.SendMessage(WM_KEYUP, key, 1);
@@ -305,6 +308,8 @@ void Driver::MoveMouse(CWnd& window, CPoint point) {
 }
 
 void Driver::SendMouse(CWnd& window, CPoint point, UINT message, UINT flags) {
+  // As the screen's input delivery does.
+  if (ui::IsUserPress(message)) ui::NoteUserAction();
   CPoint screen = point;
   window.ClientToScreen(&screen);
   ui::SetCursorPosition(screen);

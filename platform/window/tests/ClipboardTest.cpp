@@ -1,7 +1,11 @@
 // The clipboard functions over ui::Clipboard and the global memory blocks
 // they carry: text in both encodings, registered formats, bitmaps as DIBs
 // of every depth read back byte for byte, and the calls made out of turn.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <cstring>
 #include <string>
@@ -29,6 +33,17 @@ protected:
     void* p = GlobalLock(h);
     std::memcpy(p, data, size);
     GlobalUnlock(h);
+    return h;
+  }
+  // The header of an uncompressed DIB.
+  static BITMAPINFOHEADER DibHeader(LONG width, LONG height, WORD bits) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = BI_RGB;
     return h;
   }
   std::vector<BYTE> Bytes(HANDLE h) {
@@ -150,12 +165,7 @@ TEST_F(ClipboardTest, CallsOutOfTurnFail) {
   EXPECT_EQ(SetClipboardData(0x7777, block), nullptr) << "a format that was never registered";
   EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);
   // A DIB whose header names more bits than the block has is refused.
-  BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
-  h.biWidth = 100;
-  h.biHeight = 100;
-  h.biPlanes = 1;
-  h.biBitCount = 24;
+  const BITMAPINFOHEADER h = DibHeader(100, 100, 24);
   HGLOBAL shortDib = Block(&h, sizeof h);
   EXPECT_EQ(SetClipboardData(CF_DIB, shortDib), nullptr);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
@@ -304,6 +314,91 @@ TEST_F(ClipboardTest, BitmapGoesOnAsDib) {
   std::memcpy(&h2, GlobalLock(dib2), sizeof h2);
   GlobalUnlock(dib2);
   EXPECT_EQ(h2.biWidth, 2);
+  CloseClipboard();
+}
+
+// Programs of the desktop take no DIB: a picture also goes on as a BMP file
+// and as a PNG file of the same pixels, whether it came as a bitmap or as a
+// DIB of either row order; a DIB of a depth PNG is not made from goes on as
+// BMP alone.
+TEST_F(ClipboardTest, APictureGoesOnAsBmpAndPngFilesBesideTheDib) {
+  const UINT bmpFormat = RegisterClipboardFormat("image/bmp"), pngFormat = RegisterClipboardFormat("image/png");
+  const std::uint32_t pixels[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0x405060, 0x708090};
+  // The DIB of the bitmap above in both row orders and at 32 bits.
+  const auto dibOf = [&](int height, WORD bits) {
+    const BITMAPINFOHEADER h = DibHeader(3, height, bits);
+    const std::size_t row = DibRowBytes(3, bits);
+    std::vector<BYTE> dib(sizeof h + row * 2, 0);
+    std::memcpy(dib.data(), &h, sizeof h);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const std::uint32_t p = pixels[y * 3 + x];
+        BYTE* at = dib.data() + sizeof h + row * std::size_t(height < 0 ? y : 1 - y) + std::size_t(x) * (bits / 8);
+        at[0] = BYTE(p), at[1] = BYTE(p >> 8), at[2] = BYTE(p >> 16);
+      }
+    return dib;
+  };
+  enum class Given { Bitmap, BottomUp, TopDown, Bits32 };
+  for (const Given given : {Given::Bitmap, Given::BottomUp, Given::TopDown, Given::Bits32}) {
+    SCOPED_TRACE(int(given));
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    CBitmap bitmap;
+    if (given == Given::Bitmap) {
+      ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 32, pixels));
+      ASSERT_NE(SetClipboardData(CF_BITMAP, static_cast<HBITMAP>(bitmap)), nullptr);
+    } else {
+      const std::vector<BYTE> dib = dibOf(given == Given::TopDown ? -2 : 2, given == Given::Bits32 ? 32 : 24);
+      ASSERT_NE(SetClipboardData(CF_DIB, Block(dib.data(), dib.size())), nullptr);
+    }
+    const std::vector<BYTE> dib = Bytes(GetClipboardData(CF_DIB));
+    HANDLE bmp = GetClipboardData(bmpFormat);
+    ASSERT_NE(bmp, nullptr);
+    const std::vector<BYTE> file = Bytes(bmp);
+    ASSERT_EQ(file.size(), 14 + dib.size());
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    std::uint32_t fileSize = 0, bitsAt = 0;
+    std::memcpy(&fileSize, file.data() + 2, 4);
+    std::memcpy(&bitsAt, file.data() + 10, 4);
+    EXPECT_EQ(fileSize, file.size());
+    EXPECT_EQ(bitsAt, 14u + 40u);
+    EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14));
+    HANDLE png = GetClipboardData(pngFormat);
+    ASSERT_NE(png, nullptr);
+    const std::vector<BYTE> pngBytes = Bytes(png);
+    cairo_surface_t* decoded = OvDecodePng(pngBytes.data(), pngBytes.size());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(cairo_image_surface_get_width(decoded), 3);
+    ASSERT_EQ(cairo_image_surface_get_height(decoded), 2);
+    const unsigned char* data = cairo_image_surface_get_data(decoded);
+    const int stride = cairo_image_surface_get_stride(decoded);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, data + y * stride + x * 4, 4);
+        EXPECT_EQ(p & 0xFFFFFF, pixels[y * 3 + x]) << x << "," << y;
+      }
+    cairo_surface_destroy(decoded);
+    CloseClipboard();
+  }
+  // A palette picture: BMP, no PNG.
+  const BITMAPINFOHEADER h = DibHeader(4, 1, 8);
+  std::vector<BYTE> paletted(sizeof h + 256 * 4 + 4, 0);
+  std::memcpy(paletted.data(), &h, sizeof h);
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  ASSERT_NE(SetClipboardData(CF_DIB, Block(paletted.data(), paletted.size())), nullptr);
+  const std::vector<BYTE> file = Bytes(GetClipboardData(bmpFormat));
+  ASSERT_EQ(file.size(), 14 + paletted.size());
+  std::uint32_t bitsAt = 0;
+  std::memcpy(&bitsAt, file.data() + 10, 4);
+  EXPECT_EQ(bitsAt, 14u + 40u + 256u * 4u);
+  EXPECT_EQ(GetClipboardData(pngFormat), nullptr);
+  // Emptied, none of them is left.
+  EmptyClipboard();
+  EXPECT_FALSE(IsClipboardFormatAvailable(bmpFormat));
+  EXPECT_FALSE(IsClipboardFormatAvailable(pngFormat));
   CloseClipboard();
 }
 

@@ -5,11 +5,13 @@
 // the wheel of the parent.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/window/CWnd.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/UserActions.h"
 
 namespace {
 
@@ -206,3 +208,53 @@ TEST_F(InputDeliveryTest, TheKeyboardsContextMenuOpensInsideTheWindowsCorner) {
 }
 
 }  // namespace
+
+// What the user asks for, wherever, is told before it is handled: presses
+// and keys on their way in, and commands without a control (menus,
+// accelerators, the ribbon, posted ones); moves, releases and a control's
+// notes are not the user asking for anything.
+TEST_F(InputDeliveryTest, PressesKeysAndCommandsAreToldToTheListenersBeforeTheyAreHandled) {
+  int heard = 0;
+  std::size_t receivedWhenHeard = 0;
+  auto listener = std::make_unique<ui::UserActionListener>([&] {
+    ++heard;
+    receivedWhenHeard = view.got.size();
+  });
+  struct Case {
+    UINT message;
+    bool told;
+  } mouse[] = {{WM_LBUTTONDOWN, true}, {WM_RBUTTONDOWN, true}, {WM_MBUTTONDOWN, true},
+               {WM_XBUTTONDOWN, true}, {WM_LBUTTONDBLCLK, true}, {WM_MOUSEMOVE, false},
+               {WM_LBUTTONUP, false},  {WM_MOUSEWHEEL, false}};
+  for (const Case& c : mouse) {
+    SCOPED_TRACE(c.message);
+    heard = 0;
+    const std::size_t before = view.got.size();
+    ui::DeliverMouseInput(chart, c.message, 0, CPoint(5, 7));
+    EXPECT_EQ(heard, c.told ? 1 : 0);
+    if (c.told) EXPECT_EQ(receivedWhenHeard, before);  // before the window had it
+  }
+  const Case keys[] = {{WM_KEYDOWN, true}, {WM_SYSKEYDOWN, true}, {WM_KEYUP, false}, {WM_CHAR, false}};
+  for (const Case& c : keys) {
+    SCOPED_TRACE(c.message);
+    heard = 0;
+    ui::DeliverKeyInput(view, c.message, 'A', 1);
+    EXPECT_EQ(heard, c.told ? 1 : 0);
+  }
+  heard = 0;
+  frame.SendMessage(WM_COMMAND, MAKEWPARAM(40001, 0), 0);
+  EXPECT_EQ(heard, 1);
+  frame.SendMessage(WM_COMMAND, MAKEWPARAM(1, 0x0300), reinterpret_cast<LPARAM>(view.GetSafeHwnd()));
+  EXPECT_EQ(heard, 1);  // a control's note
+  // A listener gone hears nothing; one that ends another while hearing
+  // leaves it unheard.
+  listener.reset();
+  frame.SendMessage(WM_COMMAND, MAKEWPARAM(40001, 0), 0);
+  EXPECT_EQ(heard, 1);
+  std::unique_ptr<ui::UserActionListener> second;
+  int secondHeard = 0;
+  auto first = std::make_unique<ui::UserActionListener>([&] { second.reset(); });
+  second = std::make_unique<ui::UserActionListener>([&] { ++secondHeard; });
+  ui::NoteUserAction();
+  EXPECT_EQ(secondHeard, 0);
+}
