@@ -13,6 +13,8 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/BreakWindowProgress.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/core/Lingo.h"
 #include "app/core/UserSettings.h"
 #include "app/core/MainWindow.h"
@@ -955,7 +957,14 @@ bool CreateProjectView::OnCreateProject() {
     if (!ConfirmReplacing(path)) return false;
     SetMessageBarText("Creating project... reading data from spreadsheet...");
     CString opened;
-    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig, &opened)) return false;
+    {
+      // A large table takes long: the work shows in a window of its own,
+      // whose Cancel ends it with no project written and the page as it
+      // was. The window goes before the new project opens.
+      BreakWindowProgress window(this, "Creating project...");
+      RunProgress run;
+      if (!CreateProjectFromSheet(*sheet, path, m_templateConfig, &opened)) return false;
+    }
     m_createdProjectPath = opened;
   } catch (const CancelException&) {
     return false;
