@@ -4,7 +4,6 @@
 // shows is what a click picks.
 #include "platform/ui-wx/WxColorPopup.h"
 
-#include <cairo.h>
 #include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/popupwin.h>
@@ -16,8 +15,8 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControlColor.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxToolkit.h"
-#include "platform/window/CDC.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -78,22 +77,8 @@ private:
     m_done(m_chosen);
   }
   void Paint() {
-    wxPaintDC native(m_canvas);
-    auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
-    if (cr == nullptr || m_layout.size.cx <= 0 || m_layout.size.cy <= 0) return;
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_layout.size.cx, m_layout.size.cy);
-    {
-      CDC dc;
-      dc.AttachSurface(picture);
-      XTPDrawColorPopup(dc, m_layout, m_hot);
-      dc.DeleteDC();
-    }
-    cairo_surface_flush(picture);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(picture);
+    PaintPopupPicture(*m_canvas, m_layout.size.cx, m_layout.size.cy, 0, 0,
+                      [this](CDC& dc) { XTPDrawColorPopup(dc, m_layout, m_hot); });
   }
 
   XTPColorPopupLayout m_layout;
@@ -118,11 +103,7 @@ bool TrackColorPopup(CXTPPopupBar& popup, int x, int y) {
     chosen = hit;
     done = true;
   });
-  window->Position(at, wxSize(0, 0));
-  window->Popup(window->Canvas());
-  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
-  if (window->IsShown()) window->Dismiss();
-  window->Destroy();
+  RunPopupUntilDone(*window, window->Canvas(), at, done);
   // The colour is applied with the popup gone (the colour dialog of "More
   // Colors..." opens over the window the popup came from).
   if (chosen.control != nullptr) {
