@@ -65,9 +65,6 @@ private:
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-// The application object: the loop's idle pass delivers posted messages,
-// runs the command-update pass and sets the one GLib timer that fires the
-// window timers when the next is due.
 // While a long operation pumps the screen for its Stop window (BusyPump
 // below) the program's own work waits: its posted messages, idle work and
 // timers, and the widgets' deferred calls. A modal box opened from there
@@ -75,6 +72,9 @@ private:
 bool g_busyPumping = false;
 void BusyPump(HWND inputWindow);
 
+// The application object: the loop's idle pass delivers posted messages,
+// runs the command-update pass and sets the one GLib timer that fires the
+// window timers when the next is due.
 class OzWxApp : public wxApp {
 public:
   bool OnInit() override {

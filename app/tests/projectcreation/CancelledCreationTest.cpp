@@ -48,12 +48,14 @@ public:
     window->GetWindowText(title);
     if (CWnd* button = m_driver.Find(*window, IDOK)) button->GetWindowText(buttonText);
     gaugeShown = window->Gauge().IsWindowVisible() != FALSE;
+    gaugeFill = window->Gauge().GetFillFraction();
     m_driver.AnswerMessageBox(IDYES);
     m_driver.Click(*window, IDOK);
     pressed = true;
   }
   int rounds = 0;
   bool pressed = false, shownWhenPressed = false, gaugeShown = false;
+  double gaugeFill = 0;
   CString title, buttonText;
 
 private:
@@ -104,6 +106,9 @@ TEST_F(CancelledCreationTest, CancelInTheProgressWindowLeavesNoProjectAndThePage
     EXPECT_EQ(cancel.title.Left(9), CString("CV round ")) << cancel.title.GetString();
     EXPECT_EQ(cancel.buttonText, CString("Cancel"));
     EXPECT_TRUE(cancel.gaugeShown);
+    // The bar stands where the first round left it.
+    EXPECT_GT(cancel.gaugeFill, 0.0);
+    EXPECT_LT(cancel.gaugeFill, 1.0);
     // The work stopped at the next round.
     EXPECT_EQ(cancel.rounds, 2);
   }
