@@ -13,6 +13,8 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/BreakWindowProgress.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/core/Lingo.h"
 #include "app/core/UserSettings.h"
 #include "app/core/MainWindow.h"
@@ -939,6 +941,15 @@ bool CreateProjectView::ConfirmReplacing(const CString& path) {
   return OvMessageBox(nullptr, question, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+bool CreateProjectView::CreateShowingProgress(OzmiraSpreadSheet& sheet, const CString& path, CString& opened) {
+  // A large table takes long: the work shows in a window of its own, whose
+  // Cancel ends it with no project written and the page as it was. The
+  // window goes before the new project opens.
+  BreakWindowProgress window(m_hWnd != nullptr ? this : nullptr, "Creating project...");
+  RunProgress run;
+  return CreateProjectFromSheet(sheet, path, m_templateConfig, &opened);
+}
+
 bool CreateProjectView::OnCreateProject() {
   m_createdProjectPath.Empty();
   OzmiraSpreadSheet* sheet = m_inputs.empty() ? nullptr : m_inputs[0].sheet.get();
@@ -976,7 +987,7 @@ bool CreateProjectView::OnCreateProject() {
     if (!ConfirmReplacing(path)) return false;
     SetMessageBarText("Creating project... reading data from spreadsheet...");
     CString opened;
-    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig, &opened)) return false;
+    if (!CreateShowingProgress(*sheet, path, opened)) return false;
     m_createdProjectPath = opened;
   } catch (const CancelException&) {
     return false;

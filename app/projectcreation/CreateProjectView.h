@@ -167,6 +167,10 @@ public:
   void OnInitialUpdate() override;
 
 protected:
+  // The project made from sheet at path (the one to open in opened) while
+  // the work shows in its progress window, whose Cancel ends it with no
+  // project written (CancelException, or false).
+  bool CreateShowingProgress(OzmiraSpreadSheet& sheet, const CString& path, CString& opened);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPageLoaded(const CString& url) override;
   void OnAppCmd(const CString& command) override;

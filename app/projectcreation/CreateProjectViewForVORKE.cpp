@@ -546,7 +546,7 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     if (!merged) return false;
     if (!ValidateSpreadsheetIDs(*merged, true)) return false;
     CString opened;
-    if (!CreateProjectFromSheet(*merged, path, m_templateConfig, &opened)) return false;
+    if (!CreateShowingProgress(*merged, path, opened)) return false;
     m_createdPath = opened;
     return true;
   } catch (const CancelException&) {

@@ -76,13 +76,18 @@ bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, T
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
   const bool spectral = !configuration.filterSettings.filters.empty();
-  const bool batch = MarkBatchProjectColumns(sheet, configuration);
-  OzImportSpec import(&sheet, nullptr);
-  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, batch, false);
+  std::unique_ptr<DatasetComponents> components;
+  {
+    RunStage building("Building the dataset");
+    const bool batch = MarkBatchProjectColumns(sheet, configuration);
+    OzImportSpec import(&sheet, nullptr);
+    components = import.BuildDatasetComponents(notAvailable, batch, false);
+  }
   if (!components) return false;
   // A spectral template's project stays open: the filtered project is made
   // from its primary dataset before it is closed.
   const bool close = !spectral;
+  RunStage fitting("Fitting the model");
   OzmiraProject project(false);
   const bool made =
       OvFile::FileExists(projectPath)

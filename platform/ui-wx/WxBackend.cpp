@@ -66,6 +66,13 @@ private:
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// While a long operation pumps the screen for its Stop window (BusyPump
+// below) the program's own work waits: its posted messages, idle work and
+// timers, and the widgets' deferred calls. A modal box opened from there
+// (the Stop question) runs the whole loop again until it ends.
+bool g_busyPumping = false;
+void BusyPump(HWND inputWindow);
+
 // The application object: the loop's idle pass delivers posted messages,
 // runs the command-update pass and sets the one GLib timer that fires the
 // window timers when the next is due.
@@ -82,6 +89,7 @@ public:
   }
   int ExitCode() const { return m_exitCode; }
   void RunWindowWork() {
+    if (g_busyPumping) return;
     Context& ctx = Context::Get();
     ctx.PumpPosted();
     ctx.RunIdle();
@@ -94,6 +102,10 @@ private:
     RunWindowWork();
   }
   void OnTimerEvent(wxTimerEvent&) {
+    if (g_busyPumping) {
+      m_timer.StartOnce(50);
+      return;
+    }
     Context& ctx = Context::Get();
     ctx.FireDueTimers();
     ctx.PumpPosted();
@@ -275,11 +287,24 @@ UserPresses* g_userPresses = nullptr;
 // A modal dialog starts and ends: the test channel counts it, the tips
 // behind it go (see ModalTips), and the windows behind it learn where the
 // pointer is when it ends (see ModalPointerCrossings).
+std::vector<bool> g_busyBeforeModal;
 void BeginModal(GtkWidget* modalTop = nullptr) {
+  g_busyBeforeModal.push_back(g_busyPumping);
+  if (g_busyPumping) {
+    g_busyPumping = false;
+    if (wxTheApp != nullptr) wxTheApp->ResumeProcessingOfPendingEvents();
+  }
   ModalTips::Get().Begin(modalTop);
   EnterModal();
 }
 void EndModal() {
+  if (!g_busyBeforeModal.empty()) {
+    if (g_busyBeforeModal.back() && !g_busyPumping) {
+      g_busyPumping = true;
+      if (wxTheApp != nullptr) wxTheApp->SuspendProcessingOfPendingEvents();
+    }
+    g_busyBeforeModal.pop_back();
+  }
   LeaveModal();
   ModalTips::Get().End();
   if (g_modalCrossings != nullptr) g_modalCrossings->AfterModal();
@@ -571,6 +596,7 @@ bool InstallBackend(std::string& error) {
   ui::SetAsyncKeyReader(&ReadKeyboardKey);
   // Update paints the invalid parts of the windows without reading events.
   ui::SetPaintPump(&FlushDisplay);
+  ui::SetBusyPump(&BusyPump);
   g_modalCrossings = new ModalPointerCrossings;
   wxEvtHandler::AddFilter(g_modalCrossings);
   g_userPresses = new UserPresses;
@@ -599,6 +625,7 @@ void UninstallBackend() {
   ui::SetCursorShower(nullptr);
   ui::SetAsyncKeyReader(nullptr);
   ui::SetPaintPump(nullptr);
+  ui::SetBusyPump(nullptr);
   EndWaitCursor();
   UninstallShellPeers();
   UninstallPopupMenus();
@@ -679,6 +706,70 @@ void FlushDisplay() {
   for (wxWindow* top : wxTopLevelWindows) top->Update();
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
 }
+
+namespace {
+
+GtkWidget* g_busyInput = nullptr;  // the top-level widget whose input a busy pump takes
+
+bool IsInputEvent(GdkEventType type) {
+  switch (type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether an input event goes to the busy pump's window or to a window
+// held above it (its question box).
+bool TakesBusyInput(GdkEvent* event) {
+  if (g_busyInput == nullptr || event->any.window == nullptr) return false;
+  gpointer data = nullptr;
+  gdk_window_get_user_data(gdk_window_get_toplevel(event->any.window), &data);
+  GtkWidget* top = data != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(data)) : nullptr;
+  for (int depth = 0; top != nullptr && depth < 16; ++depth) {
+    if (top == g_busyInput) return true;
+    top = GTK_IS_WINDOW(top) ? GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(top))) : nullptr;
+  }
+  return false;
+}
+
+void BusyEvent(GdkEvent* event, gpointer) {
+  if (g_busyPumping && IsInputEvent(event->type) && !TakesBusyInput(event)) return;
+  gtk_main_do_event(event);
+}
+
+void BusyPump(HWND inputWindow) {
+  if (!g_installed || g_busyPumping || wxTheApp == nullptr) return;
+  CWnd* window = inputWindow != nullptr ? CWnd::FromHandle(inputWindow) : nullptr;
+  WxPeer* peer = window != nullptr ? WxPeer::Of(window) : nullptr;
+  wxWindow* top = peer != nullptr && peer->Widget() != nullptr ? wxGetTopLevelParent(peer->Widget()) : nullptr;
+  g_busyInput = top != nullptr ? static_cast<GtkWidget*>(top->GetHandle()) : nullptr;
+  g_busyPumping = true;
+  wxTheApp->SuspendProcessingOfPendingEvents();
+  gdk_event_handler_set(&BusyEvent, nullptr, nullptr);
+  // What the display has sent, and the drawing and layout it asks for;
+  // bounded, so that a flood of events cannot hold the operation up.
+  for (int turn = 0; turn < 100 && g_main_context_pending(nullptr); ++turn) g_main_context_iteration(nullptr, FALSE);
+  gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(&gtk_main_do_event), nullptr, nullptr);
+  wxTheApp->ResumeProcessingOfPendingEvents();
+  g_busyPumping = false;
+  g_busyInput = nullptr;
+  FlushDisplay();
+}
+
+}  // namespace
 
 std::string DescribeWidget(const CWnd& window) {
   WxPeer* peer = WxPeer::Of(&window);

@@ -38,6 +38,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxCheckListClicks.h"
+#include "platform/ui-wx/WxColorPopup.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxSliderPopup.h"
 #include "platform/ui-wx/WxLayoutRequest.h"
@@ -868,6 +869,7 @@ bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& cho
   chosen = 0;
   if (TrackGalleryPopup(popup, x, y)) return true;
   if (TrackSliderPopup(popup, x, y)) return true;
+  if (TrackColorPopup(popup, x, y)) return true;
   bool done = false;
   UINT result = 0;
   auto* window = new ToolBarPopup(wxTheApp->GetTopWindow(), [&done] { done = true; });

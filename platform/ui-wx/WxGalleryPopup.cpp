@@ -202,30 +202,17 @@ private:
     m_done(m_chosen);
   }
   void Paint() {
-    wxPaintDC native(m_canvas);
-    auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
-    if (cr == nullptr) return;
     // The whole gallery is drawn and the part scrolled to shows.
     const wxSize size = m_content;
     const wxPoint origin = m_scrolled->CalcUnscrolledPosition(wxPoint(0, 0));
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
-    {
-      CDC dc;
-      dc.AttachSurface(picture);
+    PaintPopupPicture(*m_canvas, size.x, size.y, origin.x, origin.y, [this, size](CDC& dc) {
       const CRect all(0, 0, size.x, size.y);
       dc.FillSolidRect(&all, RGB(255, 255, 255));
       const int selected = m_gallery.GetSelectedItem();
       m_gallery.SetSelectedItem(m_hot);
       m_gallery.Draw(&dc, all);
       m_gallery.SetSelectedItem(selected);
-      dc.DeleteDC();
-    }
-    cairo_surface_flush(picture);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, picture, -origin.x, -origin.y);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(picture);
+    });
   }
 
   CXTPControlGallery& m_gallery;
@@ -238,6 +225,34 @@ private:
 };
 
 }  // namespace
+
+void PaintPopupPicture(wxWindow& canvas, int width, int height, int originX, int originY,
+                       const std::function<void(CDC&)>& draw) {
+  wxPaintDC native(&canvas);
+  auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
+  if (cr == nullptr || width <= 0 || height <= 0) return;
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  {
+    CDC dc;
+    dc.AttachSurface(picture);
+    draw(dc);
+    dc.DeleteDC();
+  }
+  cairo_surface_flush(picture);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, picture, -originX, -originY);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(picture);
+}
+
+void RunPopupUntilDone(wxPopupTransientWindow& window, wxWindow* focus, const wxPoint& at, const bool& done) {
+  window.Position(at, wxSize(0, 0));
+  window.Popup(focus);
+  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+  if (window.IsShown()) window.Dismiss();
+  window.Destroy();
+}
 
 bool TrackGalleryPopup(CXTPPopupBar& popup, int x, int y) {
   if (!IsBackendInstalled() || wxTheApp == nullptr || wxTheApp->GetTopWindow() == nullptr) return false;
@@ -252,11 +267,7 @@ bool TrackGalleryPopup(CXTPPopupBar& popup, int x, int y) {
     chosen = index;
     done = true;
   });
-  window->Position(at, wxSize(0, 0));
-  window->Popup(window->Canvas());
-  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
-  if (window->IsShown()) window->Dismiss();
-  window->Destroy();
+  RunPopupUntilDone(*window, window->Canvas(), at, done);
   // The chosen plot opens with the popup gone.
   if (chosen >= 0) gallery->ChooseEntry(chosen);
   Context::Get().PumpPosted();

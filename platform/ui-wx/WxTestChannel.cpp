@@ -568,6 +568,21 @@ public:
             << (keys != nullptr ? wxString(keys->GetClassInfo()->GetClassName()) : wxString("none")).utf8_str().data() << '\n';
       }
       Answer(out.str());
+    } else if (verb == "post") {
+      // A command posted to one window (a page's own command), answered at
+      // once: the channel stays free while the command's work runs.
+      std::uintptr_t handle = 0;
+      UINT id = 0;
+      in >> handle >> id;
+      in.close();
+      std::filesystem::remove(request, error);
+      CWnd* window = CWnd::FromHandle(reinterpret_cast<HWND>(handle));
+      if (window == nullptr || id == 0) {
+        Answer("no such window");
+        return;
+      }
+      window->PostMessage(WM_COMMAND, id, 0);
+      Answer("posted");
     } else if (verb == "pick") {
       std::uintptr_t handle = 0;
       int index = -1;

@@ -19,6 +19,9 @@
 //                   that has the keyboard focus and the folder it shows
 //   grids           the property grids shown, as their widgets show them
 //                   (ToolkitGridOnScreen)
+//   post HANDLE ID  posts the command to the window of that handle (a
+//                   page's own command) and answers "posted" at once, so
+//                   that the channel answers while the command's work runs
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
 //                   items depth first), on tab N of a property sheet or
 //                   a tab control, or chooses entry N of a combo box as

@@ -2,6 +2,7 @@
 
 namespace {
 void (*g_paintPump)() = nullptr;
+void (*g_busyPump)(HWND) = nullptr;
 // A paint handler that itself looks at Esc gets no second round.
 bool g_paintPumping = false;
 }  // namespace
@@ -15,4 +16,10 @@ void ui::PaintPendingWindows() {
     ~Pumping() { g_paintPumping = false; }
   } pumping;
   g_paintPump();
+}
+
+void ui::SetBusyPump(void (*pump)(HWND)) { g_busyPump = pump; }
+
+void ui::PumpBusyWindows(HWND inputWindow) {
+  if (g_busyPump != nullptr) g_busyPump(inputWindow);
 }

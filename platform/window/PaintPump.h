@@ -1,5 +1,6 @@
 #pragma once
 // Painting while a long operation runs no event loop.
+#include "platform/window/WinDefs.h"
 
 namespace ui {
 
@@ -11,5 +12,15 @@ namespace ui {
 // backend sets how (SetPaintPump; null again: nothing).
 void PaintPendingWindows();
 void SetPaintPump(void (*pump)());
+
+// Takes what waits on the screen while a long operation with a window of
+// its own (a Stop window) runs no event loop: the painting and window
+// management of every window, and of the input only inputWindow's (its
+// window and the boxes it opens over itself); input for other windows is
+// dropped, so that nothing else starts meanwhile. The program's posted
+// messages, idle work and timers wait. Does nothing until the backend sets
+// how (SetBusyPump; null again: nothing).
+void PumpBusyWindows(HWND inputWindow);
+void SetBusyPump(void (*pump)(HWND inputWindow));
 
 }  // namespace ui

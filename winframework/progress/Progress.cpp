@@ -10,6 +10,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 #include "utilities/strings/LanguageString.h"
@@ -373,7 +374,11 @@ void Progress::MessageLoop() {
   // Paint and window management of every window; of input only the break
   // window's (the backend hands it over), so other input waits.
   BreakDialog* breakWindow = g_activeProgress != nullptr ? g_activeProgress->m_breakWindow : nullptr;
-  if (g_messagePump != nullptr) g_messagePump(breakWindow != nullptr ? breakWindow->GetSafeHwnd() : nullptr);
+  const HWND input = breakWindow != nullptr ? breakWindow->GetSafeHwnd() : nullptr;
+  if (g_messagePump != nullptr)
+    g_messagePump(input);
+  else
+    ui::PumpBusyWindows(input);
   if (breakWindow != nullptr && breakWindow->IsWindow()) breakWindow->CheckDelay();
   SetCursor(LoadStandardCursor(IDC_WAIT));
 }

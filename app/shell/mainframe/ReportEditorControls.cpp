@@ -34,7 +34,7 @@ GenerateReportView* ReportPageOf(CView* view) {
 bool IsReportEditorCommand(UINT id) {
   using namespace ReportCommand;
   static const UINT ids[] = {Cut,      Copy,        Paste,      Undo,       Redo,          Bold,
-                             Italic,   Underline,   ColorButton, AutomaticColor, Image,     UnorderedList,
+                             Italic,   Underline,   ColorButton, AutomaticColor, MoreColors, Image, UnorderedList,
                              OrderedList, Outdent,  Indent,     AlignLeft,  Center,        AlignRight,
                              Print,    PrintPreview, FontDialog, ApplyStylesheet};
   return std::find(std::begin(ids), std::end(ids), id) != std::end(ids) ||
@@ -59,9 +59,18 @@ CXTPControlPopupColor* MakeTextColorPopup(CXTPCommandBars* bars, const std::vect
   auto* colour = new CXTPControlPopupColor;
   CXTPPopupToolBar* palette = CXTPPopupToolBar::CreatePopupToolBar(bars);
   for (UINT id : ids) {
-    CXTPControl* control = id == ReportCommand::ColorSelector ? static_cast<CXTPControl*>(new ReportColorSelector)
-                                                               : static_cast<CXTPControl*>(new CXTPControlButtonColor);
-    palette->GetControls()->Add(control, static_cast<int>(id));
+    if (id == ReportCommand::ColorSelector) {
+      palette->GetControls()->Add(new ReportColorSelector, static_cast<int>(id));
+      continue;
+    }
+    // The automatic colour's row shows the colour it gives; "More
+    // Colors..." opens the colour dialog and shows none.
+    auto* button = new CXTPControlButtonColor;
+    const bool automatic = id == ReportCommand::AutomaticColor;
+    palette->GetControls()->Add(button, static_cast<int>(id));
+    if (button->GetCaption().IsEmpty()) button->SetCaption(automatic ? "Automatic" : "More Colors...");
+    button->SetColor(GetSysColor(COLOR_BTNTEXT));
+    button->SetShowColor(automatic ? TRUE : FALSE);
   }
   palette->SetTearOffPopup(caption, ReportCommand::ColorSelector);
   palette->EnableCustomization(FALSE);
@@ -271,8 +280,7 @@ BOOL RouteReportEditorCommand(UINT id, int code, void* extra) {
     if (ui != nullptr) ui->Enable(TRUE);
     return update;
   }
-  const bool box = id == FormatBox || id == FontNameBox || id == FontSizeBox || id == ColorSelector ||
-                   id == MoreColors;
+  const bool box = id == FormatBox || id == FontNameBox || id == FontSizeBox || id == ColorSelector;
   if (!box && !IsReportEditorCommand(id)) return FALSE;
   GenerateReportView* view = ActiveReportEditor();
   if (view == nullptr) {

@@ -26,6 +26,7 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/ColorDialog.h"
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
 #include "reportgen/editor/GenerateReportView.h"
@@ -155,6 +156,45 @@ TEST_F(ReportEditorControlsTest, TheUpdatePassShowsTheCaretsStateAndTheRibbonEdi
   Caret(*view, L"H2");
   ASSERT_TRUE(formats->ChooseEntry(2));
   EXPECT_NE(Body(*view).find("<address>head</address>"), std::string::npos) << Body(*view);
+}
+
+// The text-colour drop-down opened from the ribbon: its automatic colour
+// and "More Colors..." rows are there by name and colour the selected
+// word, the latter with the colour chosen in the colour dialog.
+TEST_F(ReportEditorControlsTest, TheTextColourDropDownsRowsColourTheSelection) {
+  GenerateReportView* view = OpenReport("<p>first</p><p>second</p>");
+  ASSERT_NE(view, nullptr);
+  HtmlDocument* page = view->GetHtmlDocument();
+  ShowReportTab();
+  auto* colour = dynamic_cast<CXTPControlPopup*>(Font(29323));
+  ASSERT_NE(colour, nullptr);
+  const auto rowsOfLastPopup = [this] {
+    return driver.PopupMenus().empty() ? std::vector<std::string>() : driver.PopupMenus().back();
+  };
+
+  ASSERT_EQ(page->SelectText(*page->All()->Tags(L"P")->Item(0), L"first"), HtmlResult::Ok);
+  driver.ChoosePopupCommand(9948);
+  colour->OpenPopup();
+  const std::vector<std::string> rows = rowsOfLastPopup();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "Automatic#9948");
+  EXPECT_EQ(rows[2], "More Colors...#9949");
+  char automatic[8];
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  std::snprintf(automatic, sizeof automatic, "#%02x%02x%02x", GetRValue(text), GetGValue(text), GetBValue(text));
+  EXPECT_NE(Body(*view).find(std::string("<font color=\"") + automatic + "\">first</font>"), std::string::npos)
+      << Body(*view);
+
+  ASSERT_EQ(page->SelectText(*page->All()->Tags(L"P")->Item(1), L"second"), HtmlResult::Ok);
+  bool asked = false;
+  driver.ScriptCommonDialog<CColorDialog>([&](CColorDialog& d) {
+    asked = true;
+    d.ChooseColorValue(RGB(0x12, 0x34, 0x56));
+  });
+  driver.ChoosePopupCommand(9949);
+  colour->OpenPopup();
+  EXPECT_TRUE(asked) << "More Colors... opens the colour dialog";
+  EXPECT_NE(Body(*view).find("<font color=\"#123456\">second</font>"), std::string::npos) << Body(*view);
 }
 
 TEST_F(ReportEditorControlsTest, WithoutAReportTheFontGroupRestsAndTheClipboardIsLeftToOthers) {

@@ -5,6 +5,8 @@
 
 #include "platform/toolkit/commandbars/XTPControlColor.h"
 #include "platform/toolkit/tests/RibbonFrameTestFixture.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -67,6 +69,79 @@ TEST(CommandBarControlsTest, ColourPopupSelectorAndSliderExecuteWithTheirValues)
   EXPECT_EQ(sameColour->GetColor(), RGB(255, 0, 0));
   EXPECT_EQ(sameColour->GetCommandBar(), colour->GetCommandBar());
   copy->InternalRelease();
+  frame.DestroyWindow();
+}
+
+// The text-colour popup as the screen shows it: the automatic colour's row,
+// the grid and "More Colors..." stacked, each with a size; every cell drawn
+// in its own colour and found again at its own place; the rows found at
+// theirs, and nothing between the grid's cells or below the popup.
+TEST(CommandBarControlsTest, TheColourPopupLaysOutDrawsAndFindsItsControls) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CXTPPopupToolBar* popup = CXTPPopupToolBar::CreatePopupToolBar(frame.GetCommandBars());
+  auto* automatic = new CXTPControlButtonColor;
+  automatic->SetColor(RGB(0, 0, 0));
+  popup->GetControls()->Add(automatic, 9948, "Automatic");
+  auto* grid = new CXTPControlColorSelector;
+  popup->GetControls()->Add(grid, 1025);
+  auto* more = new CXTPControlButtonColor;
+  more->SetShowColor(FALSE);
+  popup->GetControls()->Add(more, 9949, "More Colors...");
+  // A hidden control takes no place.
+  CXTPControl* hidden = popup->GetControls()->Add(new CXTPControlButtonColor, 9950, "Hidden");
+  hidden->SetVisible(FALSE);
+  ASSERT_TRUE(XTPIsColorPopup(*popup));
+
+  const XTPColorPopupLayout layout = XTPLayoutColorPopup(*popup);
+  ASSERT_EQ(layout.places.size(), 3u);
+  EXPECT_EQ(layout.places[0].control, automatic);
+  EXPECT_EQ(layout.places[1].control, grid);
+  EXPECT_EQ(layout.places[2].control, more);
+  int top = 0;
+  for (const XTPColorPopupLayout::Place& place : layout.places) {
+    EXPECT_EQ(place.rect.top, top);
+    EXPECT_GT(place.rect.Height(), 0);
+    EXPECT_EQ(place.rect.Width(), layout.size.cx);
+    top = place.rect.bottom;
+  }
+  EXPECT_EQ(layout.size.cy, top);
+  EXPECT_GE(layout.size.cx, CXTPControlColorSelector::kColumns * CXTPControlColorSelector::kCellSize);
+
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateCompatibleBitmap(&dc, layout.size.cx, layout.size.cy));
+  CBitmap* old = dc.SelectObject(&picture);
+  XTPDrawColorPopup(dc, layout, XTPColorPopupHit{});
+  const CRect gridPlace = layout.places[1].rect;
+  const std::vector<COLORREF>& colours = CXTPControlColorSelector::StandardColors();
+  for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
+    SCOPED_TRACE(i);
+    const CRect cell = CXTPControlColorSelector::GetCellRect(i);
+    const CPoint centre(gridPlace.left + (cell.left + cell.right) / 2, gridPlace.top + (cell.top + cell.bottom) / 2);
+    EXPECT_EQ(dc.GetPixel(centre.x, centre.y), colours[static_cast<std::size_t>(i)]);
+    const XTPColorPopupHit hit = XTPHitColorPopup(layout, centre);
+    EXPECT_EQ(hit.control, grid);
+    EXPECT_EQ(hit.cell, i);
+  }
+  // The automatic colour's square shows its colour; "More Colors..." has none.
+  const CRect automaticRow = layout.places[0].rect, moreRow = layout.places[2].rect;
+  EXPECT_EQ(dc.GetPixel(automaticRow.left + 11, automaticRow.CenterPoint().y), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(moreRow.left + 11, moreRow.CenterPoint().y), RGB(255, 255, 255));
+  dc.SelectObject(old);
+
+  EXPECT_EQ(XTPHitColorPopup(layout, automaticRow.CenterPoint()).control, automatic);
+  EXPECT_EQ(XTPHitColorPopup(layout, automaticRow.CenterPoint()).cell, -1);
+  EXPECT_EQ(XTPHitColorPopup(layout, moreRow.CenterPoint()).control, more);
+  EXPECT_EQ(XTPHitColorPopup(layout, CPoint(1, gridPlace.top + 1)).control, nullptr);
+  EXPECT_EQ(XTPHitColorPopup(layout, CPoint(1, layout.size.cy + 5)).control, nullptr);
+
+  // Without a grid the popup is no colour popup.
+  grid->SetVisible(FALSE);
+  EXPECT_FALSE(XTPIsColorPopup(*popup));
+  popup->InternalRelease();
   frame.DestroyWindow();
 }
 
