@@ -413,12 +413,13 @@ void JCAMPFile::ScanDataTable(std::istream& in) {
   int counted = 0;
   const int warning = m_warning;
   if (block.dataClass == ClassXYData)
-    ReadXYData(nullptr, in, block, page, 0, false, &counted);
+    page.undecodable = ReadXYData(nullptr, in, block, page, 0, false, &counted);
   else if (block.dataClass == ClassXYPoints || block.dataClass == ClassPeakTable)
-    ReadPeakTable(nullptr, in, block, page, 0, false, &counted);
+    page.undecodable = ReadPeakTable(nullptr, in, block, page, 0, false, &counted);
   else
     ReadXYData(nullptr, in, block, page, 0, false, nullptr);  // only to reach the next label
   m_warning = warning;
+  if (page.undecodable != 0) page.undecodableLine = m_lineNumber;
   page.columns = std::min(std::max(page.numberOfPoints, 0), counted);
   in.clear(in.rdstate() & ~std::ios::failbit);
 }
@@ -568,7 +569,19 @@ int JCAMPFile::GetNumCols() {
     return -1;
   }
   if (largest == 0) {
+    // Data lines that hold no value before one that cannot be decoded: that
+    // line, not a missing ##NPOINTS=, is what the user has to mend.
     m_nStatus = StatusNoSize;
+    for (std::size_t i = 0; i < m_blocks.size() && m_nStatus == StatusNoSize; ++i) {
+      if (!m_blocks[i].selected) continue;
+      for (const JCAMPPage& page : m_blocks[i].pages) {
+        if (page.undecodable == 0) continue;
+        m_currentBlock = static_cast<int>(i);
+        m_lineNumber = page.undecodableLine;
+        m_nStatus = page.undecodable;
+        break;
+      }
+    }
     return -1;
   }
   m_nColumns = largest + 2;
@@ -729,6 +742,7 @@ int JCAMPFile::ReadXYData(ReadSpreadSheetData* sink, std::istream& in, const JCA
   double last = 0;
   bool previousLineEndedWithDifference = false;
   bool endedEarly = false, reachedLabel = false;
+  int undecodable = 0;  // the counting pass's decoding failure, for the sizes to report
   std::string line;
   while (!endedEarly) {
     if (!ReadLine(in, line)) {
@@ -820,13 +834,14 @@ int JCAMPFile::ReadXYData(ReadSpreadSheetData* sink, std::istream& in, const JCA
       if (endedEarly) break;
     }
     if (status != 0) {
-      if (counting) break;
-      return status;
+      if (!counting) return status;
+      undecodable = status;
+      break;
     }
     previousLineEndedWithDifference = lastWasDifference;
   }
   if (counted) *counted = static_cast<int>(std::min<long long>(read, INT_MAX));
-  if (counting) return 0;
+  if (counting) return undecodable;
   m_valuesRead = static_cast<int>(read);
   if (reachedLabel && read < expected) SetWarning(WarningMissingValues);
   WriteSeries(sink, row, ordinals, values);
@@ -852,6 +867,7 @@ int JCAMPFile::ReadPeakTable(ReadSpreadSheetData* sink, std::istream& in, const 
   std::vector<float> xs, ys;
   long long pairs = 0;
   bool reachedLabel = false;
+  int undecodable = 0;  // the counting pass's decoding failure, for the sizes to report
   std::string line;
   for (;;) {
     if (pairs > expected) {
@@ -902,12 +918,13 @@ int JCAMPFile::ReadPeakTable(ReadSpreadSheetData* sink, std::istream& in, const 
       if (yAbsent) break;
     }
     if (status != 0) {
-      if (counting) break;
-      return status;
+      if (!counting) return status;
+      undecodable = status;
+      break;
     }
   }
   if (counted) *counted = static_cast<int>(std::min<long long>(pairs, INT_MAX));
-  if (counting) return 0;
+  if (counting) return undecodable;
   m_valuesRead = static_cast<int>(std::min<long long>(pairs, INT_MAX));
   if (reachedLabel && pairs < expected) SetWarning(WarningMissingValues);
   WriteSeries(sink, row, xs, ys);

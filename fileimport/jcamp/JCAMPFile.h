@@ -78,6 +78,10 @@ public:
     // hold, so a ##NPOINTS= that the data do not back sizes no table.
     int columns = 0;
     int lineNumber = 0;  // of the data label, for messages
+    // The decoder's status at the first data line the scan could not
+    // decode, and that line's number; 0 when every line decoded.
+    int undecodable = 0;
+    int undecodableLine = 0;
   };
 
   struct JCAMPData {

@@ -1,6 +1,7 @@
 #include "numeric/containers/ProcessorLoad.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,6 +41,7 @@ bool ReadProcessorTimes(std::istream& procStat, const std::vector<int>& processo
     for (long long value : field) total += value;
     out.total += total;
     out.idle += field[3] + field[4];
+    out.niced += field[1];
     seen[static_cast<std::size_t>(cpu)] = 0;
     ++found;
   }
@@ -64,17 +66,27 @@ bool ReadOwnTimes(const std::string& procSelfStat, long long& ticks) {
   return true;
 }
 
-int ProcessorsBusyWithOthers(const ProcessorTimes& before, const ProcessorTimes& after) {
+int ProcessorsBusyWithOthers(const ProcessorTimes& before, const ProcessorTimes& after, int ownNice) {
   const int n = after.processors;
   if (n < 1 || before.processors != n) return -1;
   const long long total = after.total - before.total;
   if (total < 2LL * n) return -1;
   const long long idle = std::max(0LL, after.idle - before.idle);
   const long long own = std::max(0LL, after.own - before.own);
-  const long long others = std::max(0LL, total - idle - own);
+  // A niced process's own time is in the niced column too: it is taken off
+  // with the rest of its own time below.
+  const long long yielding = ownNice > 0 ? 0 : std::max(0LL, after.niced - before.niced);
+  const long long others = std::max(0LL, total - idle - yielding - own);
   // others / (total / n), to the nearest whole processor.
   const long long busy = (2 * others * n + total) / (2 * total);
   return static_cast<int>(std::min<long long>(busy, n));
+}
+
+int OwnNiceValue() {
+  // -1 is a nice value as well as the failure: errno tells them apart.
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  return nice == -1 && errno != 0 ? 0 : nice;
 }
 
 std::vector<int> AffinityProcessorList() {

@@ -15,6 +15,7 @@ namespace NCMultiThreading {
 struct ProcessorTimes {
   long long total = 0;  // every state of the processors looked at
   long long idle = 0;   // idle and waiting for input/output
+  long long niced = 0;  // user time of processes of lowered priority (nice above 0)
   long long own = 0;    // this process's user and system time
   int processors = 0;   // how many were looked at
 };
@@ -27,11 +28,24 @@ bool ReadProcessorTimes(std::istream& procStat, const std::vector<int>& processo
 // false when it does not parse.
 bool ReadOwnTimes(const std::string& procSelfStat, long long& ticks);
 
-// The processors others kept busy between two samples, rounded to the
-// nearest whole one and at most the processors looked at; -1 when the
-// window is too short to tell (under two ticks a processor) or the samples
-// do not belong together.
-int ProcessorsBusyWithOthers(const ProcessorTimes& before, const ProcessorTimes& after);
+// The processors others kept busy between two samples with work that
+// competes with a process of nice value ownNice, rounded to the nearest
+// whole one and at most the processors looked at; -1 when the window is too
+// short to tell (under two ticks a processor) or the samples do not belong
+// together.
+//
+// The scheduler gives a process of nice 0 about 98 % of a processor shared
+// with one of nice 19 (and more than half against any niced one), so at
+// nice 0 or below the time of niced processes is not counted: an indexer
+// or a niced build keeps no processor from the team. The accounts sum all
+// niced time in one column, whatever the nice value, so a process that is
+// niced itself counts all of it, its own niceness and lower alike, as
+// competing; and one of raised priority (below 0) still counts the time of
+// processes at nice 0, which the accounts do not tell from its equals.
+int ProcessorsBusyWithOthers(const ProcessorTimes& before, const ProcessorTimes& after, int ownNice);
+
+// This process's nice value (getpriority), 0 where it cannot be read.
+int OwnNiceValue();
 
 // The processors of this thread's affinity mask, in increasing order.
 std::vector<int> AffinityProcessorList();

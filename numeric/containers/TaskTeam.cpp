@@ -51,15 +51,40 @@ constexpr std::chrono::microseconds kEndYieldingAtMost{1000};
 constexpr std::chrono::microseconds kIdleYieldingAtMost{250};
 constexpr std::chrono::microseconds kBusyYield{100};
 
-// Yields until done() holds or yielding stops paying (after at most
-// atMost); whether it holds.
+// Whether the last look at this process's processors found others' work
+// that competes with it (or could not tell). Without it a waiter does not
+// yield but only pauses: a yield hands the processor to whatever else is
+// runnable there, and a niced loop handed it keeps it to the end of its
+// time slice, milliseconds, while the scheduler would have let this
+// process preempt it at once. Beside four such loops a fit's every job end
+// waited so, and the road took nearly twice its time alone.
+std::atomic<bool> othersCompete{true};
+
+// A moment of waiting on the processor without giving it away.
+inline void PauseAMoment() {
+  for (int i = 0; i < 64; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+#endif
+  }
+}
+
+// Yields (or, when no others compete, pauses) until done() holds or
+// waiting stops paying (after at most atMost); whether it holds.
 template <typename Done>
 bool YieldUntil(const Done& done, std::chrono::microseconds atMost) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point last = start;
   while (!done()) {
-    std::this_thread::yield();
+    if (othersCompete.load(std::memory_order_relaxed))
+      std::this_thread::yield();
+    else
+      PauseAMoment();
     const Clock::time_point now = Clock::now();
     if (now - last > kBusyYield || now - start > atMost) return done();
     last = now;
@@ -92,7 +117,9 @@ int RunnableThreads() {
 // is left waits at every job's end for a helper the machine did not run, so
 // the team is cut to fit. Where the processors' time accounts can be read,
 // it is the share of this process's processors that others used since the
-// last sample; a program kept to other processors takes none of them.
+// last sample with work that competes at this process's priority (niced
+// work gives way to it); a program kept to other processors takes none of
+// them.
 // Otherwise (the first sample, or no accounts), it is the system's runnable
 // threads less the calling thread and this process's helpers that are
 // awake, in proportion to this process's share of the machine.
@@ -127,7 +154,7 @@ TakenProcessors ProcessorsTakenByOthers() {
     std::lock_guard<std::mutex> lock(sampleLock);
     ProcessorTimes sample;
     const bool sampled = SampleProcessorTimes(sample);
-    const int busy = sampled && havePrevious ? ProcessorsBusyWithOthers(previous, sample) : -1;
+    const int busy = sampled && havePrevious ? ProcessorsBusyWithOthers(previous, sample, OwnNiceValue()) : -1;
     if (sampled) {
       previous = sample;
       havePrevious = true;
@@ -137,6 +164,7 @@ TakenProcessors ProcessorsTakenByOthers() {
     if (busy >= 0) {
       taken.store(busy);
       looked.store(sample.processors);
+      othersCompete.store(busy > 0);
       return {busy, sample.processors};
     }
   }
@@ -144,6 +172,7 @@ TakenProcessors ProcessorsTakenByOthers() {
   const int others = running < 0 ? 0 : running - 1 - wakingHelpers.load();
   taken.store(std::max(others, 0));
   looked.store(0);
+  othersCompete.store(true);
   return {taken.load(), 0};
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,6 +44,7 @@ TEST(ProcessorLoad, ReadsOnlyTheListedProcessors) {
   // cpu1: 200+10+60+900+3+0+2+1, cpu10: 400+80+700+1+1; guest time not counted twice
   EXPECT_EQ(t.total, 1176 + 1182);
   EXPECT_EQ(t.idle, 903 + 701);
+  EXPECT_EQ(t.niced, 10);
   // "cpu1" is not taken for "cpu10", nor the summary line for any processor.
   std::istringstream again(kStat);
   ASSERT_TRUE(ReadProcessorTimes(again, {2}, t));
@@ -85,14 +88,57 @@ TEST(ProcessorLoad, OthersAreWhatIsNeitherIdleNorThisProcess) {
       {"all busy with others", Times(1000, 500, 7, 3), Times(1300, 500, 7, 3), 3},
       {"own time beyond the window (rounding of the accounts)", Times(0, 0, 0, 3), Times(300, 100, 250, 3), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ProcessorsBusyWithOthers(c.before, c.after), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ProcessorsBusyWithOthers(c.before, c.after, 0), c.expected) << c.what;
+}
+
+// Two planted samples of three processors, 100 ticks each apart: on cpu0
+// and cpu1 the others' time is niced, on cpu2 it is at nice 0 (user).
+TEST(ProcessorLoad, NicedWorkCompetesOnlyWithANicedProcess) {
+  const char* before =
+      "cpu  0 0 0 0 0 0 0 0 0 0\n"
+      "cpu0 1000 5000 100 20000 10 0 0 0 0 0\n"
+      "cpu1 1000 5000 100 20000 10 0 0 0 0 0\n"
+      "cpu2 1000 5000 100 20000 10 0 0 0 0 0\n";
+  const char* niced =
+      "cpu0 1000 5098 102 20000 10 0 0 0 0 0\n"
+      "cpu1 1000 5099 100 20001 10 0 0 0 0 0\n"
+      "cpu2 1099 5000 101 20000 10 0 0 0 0 0\n";
+  std::istringstream a(before), b(niced);
+  ProcessorTimes first, second;
+  ASSERT_TRUE(ReadProcessorTimes(a, {0, 1, 2}, first));
+  ASSERT_TRUE(ReadProcessorTimes(b, {0, 1, 2}, second));
+  EXPECT_EQ(second.niced - first.niced, 197);
+  struct Case {
+    const char* what;
+    int nice;
+    int expected;
+  };
+  const Case cases[] = {
+      {"at nice 0 the niced loops give way: only cpu2's work competes", 0, 1},
+      {"raised priority counts what nice 0 does", -5, 1},
+      {"a niced process counts niced work, the accounts not telling its nice from lower", 5, 3},
+      {"at nice 19 every niced loop is its equal", 19, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProcessorsBusyWithOthers(first, second, c.nice), c.expected) << c.what;
+  // The process's own time, niced or not, is never the others'.
+  ProcessorTimes ownBefore = first, ownAfter = second;
+  ownAfter.own = ownBefore.own + 197;
+  EXPECT_EQ(ProcessorsBusyWithOthers(ownBefore, ownAfter, 19), 1);
+  ownAfter.own = ownBefore.own + 99;
+  EXPECT_EQ(ProcessorsBusyWithOthers(ownBefore, ownAfter, 0), 0);
+}
+
+TEST(ProcessorLoad, TheOwnNiceValueIsThisProcesses) {
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  EXPECT_EQ(NCMultiThreading::OwnNiceValue(), errno == 0 ? nice : 0);
 }
 
 TEST(ProcessorLoad, ShortOrMismatchedWindowsTellNothing) {
-  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 3), Times(5, 5, 0, 3)), -1);
-  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 2), Times(300, 0, 0, 3)), -1);
-  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 0), Times(300, 0, 0, 0)), -1);
-  EXPECT_EQ(ProcessorsBusyWithOthers(Times(300, 0, 0, 3), Times(0, 0, 0, 3)), -1);
+  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 3), Times(5, 5, 0, 3), 0), -1);
+  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 2), Times(300, 0, 0, 3), 0), -1);
+  EXPECT_EQ(ProcessorsBusyWithOthers(Times(0, 0, 0, 0), Times(300, 0, 0, 0), 0), -1);
+  EXPECT_EQ(ProcessorsBusyWithOthers(Times(300, 0, 0, 3), Times(0, 0, 0, 3), 0), -1);
 }
 
 TEST(ProcessorLoad, TheAffinityListIsThisProcesses) {

@@ -3,7 +3,8 @@
 // toolbar the code loads by number is there; and every command a message
 // map handles can be reached from a ribbon control, a menu, a context menu,
 // an accelerator, a toolbar or a dialog's own button, or is one of the few
-// commands that no control is meant to reach. The resources are those the
+// commands that no control is meant to reach; and every key of a shown
+// window's accelerator table has a handler. The resources are those the
 // program's libraries register when they load; this test registers none.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -274,6 +275,7 @@ void ShowPlanted(CWnd* parent) {
   PlantedParameterDialog dialog(91005, parent);
   dialog.DoModal();
 }
+int main() { ShowPlanted(nullptr); }
 )");
   }
   void TearDown() override {
@@ -397,6 +399,8 @@ const VariableLoad kVariableLoads[] = {
     {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", true, "the menu id its page is given"},
     {"worksheet/interface/BaseWorksheetInterfaceCommands.cpp", "menuId", true,
      "SetPopupMenu's callers: the small import page hands it the menu id it is given"},
+    {"winframework/services/SystemTray.cpp", "m_data.uID", true,
+     "the tray icon's own id, which is also its menu's: Create's callers"},
 };
 
 bool IntegerType(const std::string& type) {
@@ -449,8 +453,7 @@ VariableFindings CheckVariableLoads(const sourcescan::SourceTree& tree, const Va
     // A frame's resource id needs no resource of its own (the program's
     // frames show the ribbon and tabs, not a menu bar): named, not read.
     if (load.kind == "frame") continue;
-    sourcescan::Values values;
-    tree.Trace(token, load.file, load.offset, values);
+    const sourcescan::Values& values = tree.LoadValues(load);
     // A function that no running code calls loads nothing: named, not a
     // problem.
     std::size_t uncalled = 0;
@@ -510,6 +513,7 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   EXPECT_TRUE(variable.problems.empty()) << Lines(variable.problems);
   std::set<std::string> menus;
   for (const auto& load : loads) menus.insert(load.kind + " " + std::to_string(load.id));
+  for (const auto& load : Tree().TracedLoads()) menus.insert(load.kind + " " + std::to_string(load.id));
   std::set<unsigned> registeredMenus;
   for (unsigned id : OvRegisteredResourceIds(RT_MENU)) registeredMenus.insert(id);
   std::size_t loadedMenus = 0;
@@ -557,6 +561,23 @@ const NoControl kMadeAtRunTime[] = {
     {12323, "Back of a wizard sheet: a button the sheet makes with its window"},
     {12324, "Next of a wizard sheet: a button the sheet makes with its window"},
     {12325, "Finish of a wizard sheet: a button the sheet makes with its window"},
+    {32930, "Revert to the default template: an entry of the Templates drop-down, made each time it opens"},
+};
+
+// Controls a window makes with itself, whose commands its OnCommand
+// override takes, and which no resource lists.
+struct MadeByTheirWindow {
+  std::vector<unsigned> ids;
+  const char* reason;
+};
+const MadeByTheirWindow kMadeByTheirWindow[] = {
+    {{1038, 1039, 1042, 1045, 1046, 1065, 1066, 1068, 1070, 1071, 1072, 1073},
+     "the plot task pane's check boxes and buttons (error bars, model statistics, filtered data, aligned, legend, "
+     "the statistics boxes, Apply), added to its groups when it is built; PlotTasks::OnCommand takes them"},
+    {{1188, 1189, 1190, 1191},
+     "the find task pane's two check boxes and its Find now and reset buttons, made with its window; "
+     "FindTasks::OnCommand takes them"},
+    {{4317}, "the tree combo box's drop-down button, a child it makes beside its edit; its OnCommand takes it"},
 };
 
 // Commands with a handler that no control of the layout carries by design:
@@ -612,16 +633,14 @@ const NoControl kWithoutControl[] = {
             "multi-plot view"},
     {16269, "Back of the help control: on the context menu its browser view registers at run time (16240); the "
             "program never places the help control"},
-    {13361, "Show Ozmira: on the menu of the notification-area icon of \"ozmira /tray\" (13360), which the icon "
-            "loads by its own id when the tray is right-clicked"},
-    {13362, "Hide in the notification area: on the menu of the notification-area icon of \"ozmira /tray\" "
-            "(13360), which the icon loads by its own id when the tray is right-clicked"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
-// None is left; the list stays for the next one found.
-const std::vector<NoControl> kNoControlYet = {};
+const std::vector<NoControl> kNoControlYet = {
+    {32929, "Revert to the saved template of the report view: its OnCmdMsg takes it, but no tab, menu or key "
+            "sends it (the Templates drop-down offers only the default template)"},
+};
 
 // Windows whose handlers the check leaves out, and why: the program never
 // makes them, so their commands reach no user until it does. The check
@@ -674,10 +693,14 @@ void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
 // and is not one of the loads above that such a window never reaches. A
 // resource merely registered, or loaded by a window nothing makes, reaches
 // nothing. The loads left out are added to notShown.
-void AddShown(const sourcescan::SourceTree& tree, const std::vector<sourcescan::LoadedResource>& loads,
-              std::set<unsigned>& reached, std::vector<std::string>* notShown = nullptr) {
+std::map<std::string, std::set<unsigned>> ShownLoads(const sourcescan::SourceTree& tree,
+                                                     const std::vector<sourcescan::LoadedResource>& loads,
+                                                     std::vector<std::string>* notShown = nullptr) {
   std::map<std::string, std::set<unsigned>> shown;
-  for (const auto& load : loads) {
+  // Loads by a variable id count for the ids the scan reads for them.
+  std::vector<sourcescan::LoadedResource> all = loads;
+  for (const auto& load : tree.TracedLoads()) all.push_back(load);
+  for (const auto& load : all) {
     if (IsNotShown(load)) continue;
     if (!tree.Runs(load.file, load.offset)) {
       if (notShown != nullptr)
@@ -687,23 +710,87 @@ void AddShown(const sourcescan::SourceTree& tree, const std::vector<sourcescan::
     }
     shown[load.kind].insert(load.id);
   }
+  return shown;
+}
+
+// The commands of an accelerator table in the resource table.
+std::vector<unsigned> AcceleratorCommands(unsigned id) {
+  std::vector<unsigned> commands;
+  HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
+  if (table == nullptr) return commands;
+  std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
+  CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+  for (const ACCEL& a : entries) commands.push_back(a.cmd);
+  DestroyAcceleratorTable(table);
+  return commands;
+}
+
+void AddShown(const sourcescan::SourceTree& tree, const std::vector<sourcescan::LoadedResource>& loads,
+              std::set<unsigned>& reached, std::vector<std::string>* notShown = nullptr) {
+  std::map<std::string, std::set<unsigned>> shown = ShownLoads(tree, loads, notShown);
   for (unsigned id : shown["menu"]) {
     CMenu menu;
     if (menu.LoadMenu(id)) AddMenu(&menu, reached);
   }
-  for (unsigned id : shown["accelerators"]) {
-    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
-    if (table == nullptr) continue;
-    std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
-    CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
-    for (const ACCEL& a : entries) reached.insert(a.cmd);
-    DestroyAcceleratorTable(table);
-  }
+  for (unsigned id : shown["accelerators"])
+    for (unsigned command : AcceleratorCommands(id)) reached.insert(command);
   for (unsigned id : shown["toolbar"]) {
     OvToolBarLayout layout;
     if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
       reached.insert(layout.commands.begin(), layout.commands.end());
   }
+}
+
+// The keys of the accelerator tables the program's windows load whose
+// command no handler takes: a key that does nothing.
+std::vector<std::string> KeysNoHandlerTakes(const sourcescan::SourceTree& tree) {
+  std::set<unsigned> handled;
+  for (const auto& h : tree.CommandHandlers())
+    for (unsigned id = h.first; id <= h.last && id - h.first < 4096; ++id) handled.insert(id);
+  std::vector<std::string> found;
+  std::map<std::string, std::set<unsigned>> shown = ShownLoads(tree, tree.LoadedResources());
+  for (unsigned table : shown["accelerators"])
+    for (unsigned command : AcceleratorCommands(table))
+      if (!handled.count(command))
+        found.push_back("accelerator table " + std::to_string(table) + ": a key for command " +
+                        std::to_string(command) + ", which no handler takes");
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+// The handled commands that nothing reached sends, with their handlers:
+// those of dialogs reached by their own templates' controls, the listed
+// ones and those of windows never made left out.
+std::map<unsigned, std::set<std::string>> CommandsWithoutAWayIn(
+    const sourcescan::SourceTree& tree, const std::set<unsigned>& reached,
+    const std::map<std::string, std::set<unsigned>>& dialogControls, const std::set<unsigned>& listed,
+    const std::set<std::string>& neverMade) {
+  std::map<unsigned, std::set<std::string>> unreached;
+  for (const auto& h : tree.CommandHandlers()) {
+    if (listed.count(h.first) || neverMade.count(h.className)) continue;
+    const auto dialog = dialogControls.find(h.className);
+    // A range of fixed commands (not one whose entries are made while the
+    // program runs, which are listed above) is reached id by id: a number
+    // in it that nothing sends is a case of its handler no user reaches.
+    for (unsigned id = h.first; id <= h.last; ++id) {
+      if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
+      if (dialog != dialogControls.end() && dialog->second.count(id)) continue;
+      unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") +
+                           (h.via.empty() ? "" : " in " + h.via) + " (" + h.file + ")");
+    }
+  }
+  return unreached;
+}
+
+std::string Report(const std::map<unsigned, std::set<std::string>>& unreached) {
+  std::ostringstream report;
+  for (const auto& u : unreached) {
+    report << "  " << u.first << ":";
+    for (const auto& where : u.second) report << " " << where;
+    report << "\n";
+  }
+  return report.str();
 }
 
 class CommandRoads : public ::testing::Test {
@@ -804,6 +891,7 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   for (const NoControl& n : kMadeAtRunTime) listed.insert(n.id);
   for (const NoControl& n : kWithoutControl) listed.insert(n.id);
   for (const NoControl& n : kNoControlYet) listed.insert(n.id);
+  for (const MadeByTheirWindow& m : kMadeByTheirWindow) listed.insert(m.ids.begin(), m.ids.end());
 
   std::map<unsigned, std::set<std::string>> unreached;
   std::set<std::string> neverMade;
@@ -811,25 +899,8 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
     EXPECT_FALSE(Tree().MadeWindows().count(n.className)) << n.className << " is made: its commands need their way in";
     neverMade.insert(n.className);
   }
-  for (const auto& h : Tree().CommandHandlers()) {
-    if (listed.count(h.first) || neverMade.count(h.className)) continue;
-    const auto dialog = dialogControls.find(h.className);
-    // A range of fixed commands (not one whose entries are made while the
-    // program runs, which are listed above) is reached id by id: a number
-    // in it that nothing sends is a case of its handler no user reaches.
-    for (unsigned id = h.first; id <= h.last; ++id) {
-      if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
-      if (dialog != dialogControls.end() && dialog->second.count(id)) continue;
-      unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
-    }
-  }
-  std::ostringstream report;
-  for (const auto& u : unreached) {
-    report << "  " << u.first << ":";
-    for (const auto& where : u.second) report << " " << where;
-    report << "\n";
-  }
-  EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << report.str();
+  unreached = CommandsWithoutAWayIn(Tree(), reached, dialogControls, listed, neverMade);
+  EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << Report(unreached);
   std::set<unsigned> handled;
   for (const auto& h : Tree().CommandHandlers())
     for (unsigned id = h.first; id <= h.last && id - h.first < 4096; ++id) handled.insert(id);
@@ -849,6 +920,8 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   std::ostringstream unresolved;
   for (const auto& u : Tree().Unresolved()) unresolved << " [" << u << "]";
   EXPECT_TRUE(Tree().Unresolved().empty()) << "ids the scan cannot resolve:" << unresolved.str();
+  // Every key of a shown window's accelerator table does something.
+  EXPECT_EQ(KeysNoHandlerTakes(Tree()), std::vector<std::string>{}) << "keys whose command no handler takes";
 }
 
 // A planted command that only a registered menu no window loads holds:
@@ -1007,6 +1080,7 @@ void OpenPlantedReport(CWnd* parent) {
   view->SetPopupMenuID(91300);
   view->Create(parent);
 }
+int main() { OpenPlantedReport(nullptr); }
 )");
   const sourcescan::SourceTree tree(root, {"planted", "guicomponents/html"});
   std::vector<VariableLoad> listed;
@@ -1018,6 +1092,194 @@ void OpenPlantedReport(CWnd* parent) {
             (std::vector<std::string>{
                 "menu 91300 registered nowhere, loaded by guicomponents/html/OvHtmlView.cpp (menu m_popupMenuId)",
                 "menu 91300 registered nowhere, loaded by guicomponents/html/OvHtmlView.cpp (menu menuId)"}));
+}
+
+// Handlers a message map takes through macros: a table of entries handed
+// an entry macro, a macro of entries, and an entry written out. Nothing
+// sends their commands, and each is named as without a way in.
+TEST_F(PlantedTree, HandlersAMessageMapTakesThroughMacrosAreRead) {
+  Write("planted/PlantedTable.cpp", R"(class PlantedTableView : public CView {
+  DECLARE_MESSAGE_MAP()
+  void OnFirst();
+  void OnSecond();
+  void OnThird();
+  void OnFourth();
+};
+#define PLANTED_COMMANDS(X) \
+  X(91501, OnFirst)         \
+  X(91502, OnSecond)
+#define PLANTED_ENTRY(id, fn) ON_COMMAND(id, &PlantedTableView::fn)
+#define PLANTED_MORE ON_COMMAND(91503, &PlantedTableView::OnThird)
+BEGIN_MESSAGE_MAP(PlantedTableView, CView)
+  PLANTED_COMMANDS(PLANTED_ENTRY)
+  PLANTED_MORE
+  {WM_COMMAND, CN_COMMAND, (UINT)(91504), (UINT)(91504), OZ_THUNK(OZ_THIS(t)->OnFourth(); return TRUE;)},
+END_MESSAGE_MAP()
+void OpenPlantedTable() { new PlantedTableView; }
+)");
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const auto unreached = CommandsWithoutAWayIn(tree, {}, {}, {91101}, {});
+  std::map<unsigned, std::set<std::string>> expected;
+  for (unsigned id : {91501u, 91502u, 91503u, 91504u})
+    expected[id] = {"PlantedTableView (planted/PlantedTable.cpp)"};
+  EXPECT_EQ(unreached, expected) << Report(unreached);
+}
+
+// Commands an override of OnCommand or OnCmdMsg takes itself are handled
+// commands like those of a map: nothing sends these, and each is named.
+TEST_F(PlantedTree, CommandsAnOnCommandOrOnCmdMsgOverrideTakesAreRead) {
+  Write("planted/PlantedOverrides.cpp", R"(class PlantedCommandView : public CView {
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  enum : UINT { kPlantedOwn = 91803 };
+};
+BOOL PlantedCommandView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case 91801: return TRUE;
+    default: break;
+  }
+  return CView::OnCommand(wParam, lParam);
+}
+BOOL PlantedCommandView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+  if (id == 91802 || kPlantedOwn == id) return TRUE;
+  return CView::OnCmdMsg(id, code, extra, info);
+}
+void OpenPlantedCommands() { new PlantedCommandView; }
+)");
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const auto unreached = CommandsWithoutAWayIn(tree, {}, {}, {91101}, {});
+  EXPECT_EQ(unreached, (std::map<unsigned, std::set<std::string>>{
+                           {91801, {"PlantedCommandView in OnCommand (planted/PlantedOverrides.cpp)"}},
+                           {91802, {"PlantedCommandView in OnCmdMsg (planted/PlantedOverrides.cpp)"}},
+                           {91803, {"PlantedCommandView in OnCmdMsg (planted/PlantedOverrides.cpp)"}}}))
+      << Report(unreached);
+}
+
+// A menu loaded only by a free function: its items are reached when code
+// that runs calls the function, not when nothing does, nor when only a
+// test does (the tests are not read).
+TEST_F(PlantedTree, AMenuLoadedByAFreeFunctionCountsOnlyWhenRunningCodeCallsIt) {
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  Write("planted/PlantedFree.cpp", R"(class PlantedFreeView : public CView {
+  DECLARE_MESSAGE_MAP()
+  void OnPlanted();
+};
+BEGIN_MESSAGE_MAP(PlantedFreeView, CView)
+  ON_COMMAND(91101, &PlantedFreeView::OnPlanted)
+END_MESSAGE_MAP()
+void OpenPlantedFree() { new PlantedFreeView; }
+void ShowPlantedMenu(CWnd* window, CPoint point) {
+  CMenu menu;
+  if (menu.LoadMenu(91100)) menu.GetSubMenu(0)->TrackPopupMenu(0, point.x, point.y, window);
+}
+)");
+  const auto unreached = [&](std::vector<std::string>& notShown) {
+    const sourcescan::SourceTree tree(root, {"planted"});
+    std::set<unsigned> reached;
+    AddShown(tree, tree.LoadedResources(), reached, &notShown);
+    std::map<unsigned, std::set<std::string>> found;
+    for (const auto& [id, where] : CommandsWithoutAWayIn(tree, reached, {}, {}, {}))
+      if (id == 91101) found[id] = where;
+    return found;
+  };
+  const std::map<unsigned, std::set<std::string>> none = {
+      {91101,
+       {"PlantedFreeView (planted/PlantedFree.cpp)", "PlantedOutOfClassDialog (planted/PlantedDialogs.cpp)"}}};
+  std::vector<std::string> notShown;
+  EXPECT_EQ(unreached(notShown), none) << "nothing calls the function";
+  EXPECT_EQ(notShown, (std::vector<std::string>{"menu 91100 at planted/PlantedFree.cpp:11 ()"}));
+  std::filesystem::create_directories(root + "/planted/tests");
+  Write("planted/tests/PlantedFreeTest.cpp", R"(void ShowForTest() { ShowPlantedMenu(nullptr, CPoint()); }
+int main() { ShowForTest(); }
+)");
+  notShown.clear();
+  EXPECT_EQ(unreached(notShown), none) << "only a test calls the function";
+  Write("planted/PlantedMain.cpp", R"(void OnPlantedRightClick(CWnd* window) { ShowPlantedMenu(window, CPoint()); }
+int main() { OnPlantedRightClick(nullptr); }
+)");
+  notShown.clear();
+  EXPECT_EQ(unreached(notShown), (std::map<unsigned, std::set<std::string>>{})) << "the program calls it";
+  EXPECT_EQ(notShown, std::vector<std::string>{});
+}
+
+// A key of a shown window's accelerator table whose command no handler
+// takes is named; the key of a handled command is not.
+const ACCEL kPlantedKeys[] = {{FVIRTKEY | FCONTROL, 'Q', 61601}, {FVIRTKEY | FCONTROL, 'W', 61602}};
+const OvResource kPlantedKeyResources[] = {{RT_ACCELERATOR, 61600, nullptr, kPlantedKeys, sizeof kPlantedKeys}};
+
+TEST_F(PlantedTree, AKeyWhoseCommandNoHandlerTakesIsNamed) {
+  OvRegisterResources(nullptr, kPlantedKeyResources, std::size(kPlantedKeyResources));
+  Write("planted/PlantedKeys.cpp", R"(class PlantedKeyView : public CView {
+  DECLARE_MESSAGE_MAP()
+  void OnInitialUpdate() override;
+  void OnHandled();
+};
+BEGIN_MESSAGE_MAP(PlantedKeyView, CView)
+  ON_COMMAND(61601, &PlantedKeyView::OnHandled)
+END_MESSAGE_MAP()
+void PlantedKeyView::OnInitialUpdate() {
+  m_keys = LoadAccelerators(nullptr, MAKEINTRESOURCE(61600));
+}
+void OpenPlantedKeys() { new PlantedKeyView; }
+)");
+  const sourcescan::SourceTree tree(root, {"planted"});
+  EXPECT_EQ(KeysNoHandlerTakes(tree),
+            std::vector<std::string>{"accelerator table 61600: a key for command 61602, which no handler takes"});
+}
+
+// A menu loaded by an id held in a field of a member, as the tray icon
+// holds its own: the id is read where the field is set and the menu counts
+// as loaded, its items reached; an id there that nothing registers is
+// named at the load.
+TEST_F(PlantedTree, AMenuLoadedByAnIdInAMembersFieldIsSeen) {
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  const auto tray = [&](const char* id) {
+    Write("planted/PlantedTray.cpp", std::string(R"(class PlantedTray : public CWnd {
+  DECLARE_MESSAGE_MAP()
+  void OnPlanted();
+  struct Data { UINT uID; } m_data;
+public:
+  BOOL Create(UINT id);
+  LRESULT OnTrayNotification(WPARAM, LPARAM);
+};
+BEGIN_MESSAGE_MAP(PlantedTray, CWnd)
+  ON_COMMAND(91101, &PlantedTray::OnPlanted)
+END_MESSAGE_MAP()
+BOOL PlantedTray::Create(UINT id) {
+  m_data.uID = id;
+  return TRUE;
+}
+LRESULT PlantedTray::OnTrayNotification(WPARAM, LPARAM) {
+  CMenu menu;
+  if (!menu.LoadMenu(m_data.uID)) return 0;
+  return 1;
+}
+void StartPlantedTray() {
+  PlantedTray* icon = new PlantedTray;
+  icon->Create()") + id + R"();
+}
+int main() { StartPlantedTray(); }
+)");
+    return sourcescan::SourceTree(root, {"planted"});
+  };
+  const VariableLoad listed[] = {{"planted/PlantedTray.cpp", "m_data.uID", true, "Create's callers"}};
+  {
+    const sourcescan::SourceTree tree = tray("91700");
+    EXPECT_EQ(CheckVariableLoads(tree, listed, std::size(listed)).problems,
+              (std::vector<std::string>{
+                  "menu 91700 registered nowhere, loaded by planted/PlantedTray.cpp (menu m_data.uID)"}));
+    EXPECT_EQ(CheckVariableLoads(tree, nullptr, 0).problems,
+              (std::vector<std::string>{
+                  "a load by a variable id that no entry names: planted/PlantedTray.cpp (menu m_data.uID)"}));
+  }
+  const sourcescan::SourceTree tree = tray("91100");
+  EXPECT_EQ(CheckVariableLoads(tree, listed, std::size(listed)).problems, std::vector<std::string>{});
+  std::vector<unsigned> traced;
+  for (const auto& load : tree.TracedLoads()) traced.push_back(load.id);
+  EXPECT_EQ(traced, std::vector<unsigned>{91100});
+  std::set<unsigned> reached;
+  AddShown(tree, tree.LoadedResources(), reached);
+  EXPECT_EQ(reached.count(91101), 1u) << "the tray's menu reaches its command";
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ SourceTree::SourceTree(const std::string& root, const std::vector<std::string>& 
     m_byPath[file.path] = &file;
     ReadDefinitions(file);
     ReadLayout(file);
+    ReadMacros(file);
   }
 }
 
@@ -297,21 +298,6 @@ const std::set<std::string>& SourceTree::MadeWindows() const {
   return m_made;
 }
 
-bool SourceTree::Runs(const std::string& file, std::size_t offset) const {
-  const Owner owner = OwnerAt(file, offset);
-  if (owner.className.empty() || !IsWindowClass(owner.className)) return true;
-  MadeWindows();
-  std::set<std::string> seen;
-  std::function<bool(const std::string&)> any = [&](const std::string& n) {
-    if (!seen.insert(n).second) return false;
-    if (m_made.count(n)) return true;
-    for (const auto& b : m_bases)
-      if (b.second.count(n) && any(b.first)) return true;
-    return false;
-  };
-  return any(owner.className);
-}
-
 void SourceTree::ReadDefinitions(const SourceFile& file) {
   static const std::regex constant(
       R"((?:constexpr|const)\s+(?:static\s+)?(?:unsigned\s+int|unsigned\s+long|unsigned|UINT|int|WORD|DWORD|long|short|std::uint32_t|uint32_t|UINT_PTR)\s+(\w+)\s*=\s*\(?\s*(0x[0-9A-Fa-f]+|\d+)[uUlL]*\s*\)?\s*[;,])");
@@ -320,20 +306,28 @@ void SourceTree::ReadDefinitions(const SourceFile& file) {
   std::istringstream lines(file.text);
   std::string line;
   std::size_t offset = 0;
+  // More names of the same declaration: "a = 1, b = 2;", also on the
+  // lines that follow one ending in a comma.
+  static const std::regex more(R"(^\s*(\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+)[uUlL]*\s*[;,])");
+  bool continues = false;
+  const auto readMore = [&](std::string rest, std::size_t at) {
+    std::smatch next;
+    unsigned v = 0;
+    while (std::regex_search(rest, next, more)) {
+      if (ParseNumber(next[2], v)) m_definitions[next[1]].push_back({file.path, v, at});
+      if (next[0].str().back() != ',') return false;
+      rest = next.suffix();
+    }
+    return Trim(rest).empty();
+  };
   while (std::getline(lines, line)) {
+    if (continues) continues = readMore(line, offset);
     if (line.find('=') != std::string::npos)
       for (std::sregex_iterator it(line.begin(), line.end(), constant), end; it != end; ++it) {
         unsigned v = 0;
         if (ParseNumber((*it)[2], v)) m_definitions[(*it)[1]].push_back({file.path, v, offset});
-        // More names of the same declaration: "a = 1, b = 2;".
-        static const std::regex more(R"(^\s*(\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+)[uUlL]*\s*[;,])");
-        std::string rest = line.substr(static_cast<std::size_t>(it->position() + it->length()));
-        std::smatch next;
-        while ((*it)[0].str().back() == ',' && std::regex_search(rest, next, more)) {
-          if (ParseNumber(next[2], v)) m_definitions[next[1]].push_back({file.path, v, offset});
-          if (next[0].str().back() != ',') break;
-          rest = next.suffix();
-        }
+        if ((*it)[0].str().back() == ',')
+          continues = readMore(line.substr(static_cast<std::size_t>(it->position() + it->length())), offset);
       }
     std::smatch m;
     if (line.find("define") != std::string::npos && std::regex_search(line, m, define)) {
@@ -440,32 +434,6 @@ bool SourceTree::ResolveOrNote(const std::string& token, const std::string& file
   return false;
 }
 
-std::vector<CommandHandler> SourceTree::CommandHandlers() const {
-  std::vector<CommandHandler> handlers;
-  static const std::regex begin(R"(BEGIN_MESSAGE_MAP\s*\(\s*([\w:<>]+)\s*,)");
-  static const std::regex single(R"(\bON_COMMAND(?:_EX)?\s*\(\s*([^,]+?)\s*,)");
-  static const std::regex range(R"(\bON_COMMAND(?:_EX)?_RANGE\s*\(\s*([^,]+?)\s*,\s*([^,]+?)\s*,)");
-  for (const SourceFile& file : m_files) {
-    const std::string& text = file.text;
-    for (std::sregex_iterator it(text.begin(), text.end(), begin), end; it != end; ++it) {
-      const std::size_t from = static_cast<std::size_t>(it->position());
-      const std::size_t to = text.find("END_MESSAGE_MAP", from);
-      const std::string map = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-      const std::string className = (*it)[1];
-      for (std::sregex_iterator h(map.begin(), map.end(), single), e; h != e; ++h) {
-        CommandHandler c{className, file.path, 0, 0, (*h)[1]};
-        if (ResolveOrNote(c.token, file.path, c.first)) handlers.push_back((c.last = c.first, c));
-      }
-      for (std::sregex_iterator h(map.begin(), map.end(), range), e; h != e; ++h) {
-        CommandHandler c{className, file.path, 0, 0, std::string((*h)[1]) + ".." + std::string((*h)[2])};
-        if (ResolveOrNote((*h)[1], file.path, c.first) && ResolveOrNote((*h)[2], file.path, c.last))
-          handlers.push_back(c);
-      }
-    }
-  }
-  return handlers;
-}
-
 namespace {
 
 bool IsKeyword(const std::string& name) {
@@ -533,6 +501,208 @@ std::string LineOf(const std::string& text, std::size_t offset) {
 }
 
 }  // namespace
+
+std::string SourceTree::FreeFunctionAt(const std::string& file, std::size_t offset) const {
+  std::size_t from = 0, to = 0;
+  if (!FunctionBody(file, offset, from, to)) return std::string();
+  const std::string& text = m_byPath.at(file)->text;
+  std::size_t start = from == 0 ? std::string::npos : text.find_last_of(";{}", from - 1);
+  start = start == std::string::npos ? 0 : start + 1;
+  const std::string head = text.substr(start, from - start);
+  static const std::regex name(R"(([A-Za-z_]\w*)\s*\([^()]*(?:\([^()]*\)[^()]*)*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:->\s*[\w:<>*& ]+)?\s*$)");
+  std::smatch m;
+  if (!std::regex_search(head, m, name) || IsKeyword(m[1])) return std::string();
+  // A member function defined out of class belongs to its class.
+  const std::size_t at = static_cast<std::size_t>(m.position(1));
+  if (at >= 2 && head.compare(at - 2, 2, "::") == 0 && head.find("namespace") == std::string::npos) {
+    static const std::regex qualified(R"((\w+)::\w+\s*\($)");
+    const std::string before = head.substr(0, at + m[1].length()) + "(";
+    std::smatch q;
+    if (std::regex_search(before, q, qualified) && IsWindowClass(q[1])) return std::string();
+  }
+  return m[1];
+}
+
+bool SourceTree::FreeFunctionRuns(const std::string& function, int depth) const {
+  if (function == "main") return true;
+  auto known = m_freeRuns.find(function);
+  if (known != m_freeRuns.end()) return known->second;
+  if (depth > 6) return false;
+  m_freeRuns[function] = false;  // against cycles: a function that only calls itself runs not
+  const std::regex named("\\b" + function + "\\b");
+  const std::regex head("^(?:[^\\s#][^;]*?[\\s*&])?(?:\\w+::)*" + function + "\\s*\\([^;]*$");
+  // A declaration names a type first: "void F(int);", not the call "  F(x);"
+  // nor "return F(x);".
+  const std::regex declaration("^\\s*(?!return\\b|else\\b|case\\b|throw\\b)(?:static\\s+|inline\\s+|extern\\s+)*"
+                               "[\\w:<>]+[\\w:<>*&, ]*[\\s*&]" + function + "\\s*\\([^;{]*\\)\\s*;");
+  bool runs = false;
+  for (const SourceFile& file : m_files) {
+    if (runs) break;
+    if (file.text.find(function) == std::string::npos) continue;
+    for (std::sregex_iterator it(file.text.begin(), file.text.end(), named), end; it != end && !runs; ++it) {
+      const std::size_t at = static_cast<std::size_t>(it->position());
+      const std::size_t lineStart = file.text.rfind('\n', at == 0 ? 0 : at - 1);
+      const std::size_t begin = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+      const std::size_t lineEnd = file.text.find('\n', at);
+      const std::size_t stop = lineEnd == std::string::npos ? file.text.size() : lineEnd;
+      const std::string line = file.text.substr(begin, stop - begin);
+      if (std::regex_search(line, head) || std::regex_search(line, declaration)) continue;
+      const Owner owner = OwnerAt(file.path, at);
+      if (!owner.className.empty() && IsWindowClass(owner.className)) {
+        runs = Runs(file.path, at);
+        continue;
+      }
+      const std::string caller = FreeFunctionAt(file.path, at);
+      runs = caller.empty() || caller == function ? caller.empty() : FreeFunctionRuns(caller, depth + 1);
+    }
+  }
+  m_freeRuns[function] = runs;
+  return runs;
+}
+
+bool SourceTree::Runs(const std::string& file, std::size_t offset) const {
+  const Owner owner = OwnerAt(file, offset);
+  // Free code runs when its function is called from code that runs (a
+  // test's call is none: the tests are not read).
+  if (owner.className.empty()) {
+    const std::string function = FreeFunctionAt(file, offset);
+    return function.empty() || FreeFunctionRuns(function, 0);
+  }
+  if (!IsWindowClass(owner.className)) return true;
+  MadeWindows();
+  std::set<std::string> seen;
+  std::function<bool(const std::string&)> any = [&](const std::string& n) {
+    if (!seen.insert(n).second) return false;
+    if (m_made.count(n)) return true;
+    for (const auto& b : m_bases)
+      if (b.second.count(n) && any(b.first)) return true;
+    return false;
+  };
+  return any(owner.className);
+}
+
+void SourceTree::ReadMacros(const SourceFile& file) {
+  // The toolkit's own entry macros (ON_COMMAND and the rest) are read as
+  // they stand; the program's macros are expanded where a map names them.
+  if (file.path.rfind("platform/", 0) == 0) return;
+  static const std::regex define(R"(#\s*define\s+(\w+)(\(([^()]*)\))?[ \t]*((?:[^\n]*\\\n)*[^\n]*))");
+  for (std::sregex_iterator it(file.text.begin(), file.text.end(), define), end; it != end; ++it) {
+    Macro macro;
+    macro.functionLike = (*it)[2].matched;
+    for (const std::string& p : SplitArguments((*it)[3])) macro.parameters.push_back(Trim(p));
+    macro.body = std::regex_replace((*it)[4].str(), std::regex(R"(\\\n)"), " ");
+    if (macro.body.find("ON_") == std::string::npos && macro.body.find("WM_COMMAND") == std::string::npos &&
+        !macro.functionLike)
+      continue;
+    m_macros[(*it)[1]] = macro;
+  }
+}
+
+std::string SourceTree::ExpandMacros(const std::string& text, int depth) const {
+  if (depth > 4 || m_macros.empty()) return std::string();
+  static const std::regex word(R"(\b([A-Za-z_]\w*)\b)");
+  std::string expanded;
+  for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    auto macro = m_macros.find(name);
+    if (macro == m_macros.end()) continue;
+    std::string body = macro->second.body;
+    if (macro->second.functionLike) {
+      const std::size_t at = static_cast<std::size_t>(it->position() + it->length());
+      const std::size_t open = text.find_first_not_of(" \t\n", at);
+      if (open == std::string::npos || text[open] != '(') continue;
+      int level = 0;
+      std::size_t close = open;
+      for (; close < text.size(); ++close) {
+        if (text[close] == '(') ++level;
+        if (text[close] == ')' && --level == 0) break;
+      }
+      if (close >= text.size()) continue;
+      const std::vector<std::string> arguments = SplitArguments(text.substr(open + 1, close - open - 1));
+      for (std::size_t i = 0; i < macro->second.parameters.size() && i < arguments.size(); ++i)
+        body = std::regex_replace(body, std::regex("\\b" + macro->second.parameters[i] + "\\b"), arguments[i]);
+    }
+    expanded += body + "\n" + ExpandMacros(body, depth + 1);
+  }
+  return expanded;
+}
+
+const std::vector<CommandHandler>& SourceTree::CommandHandlers() const {
+  if (m_handlersRead) return m_handlers;
+  m_handlersRead = true;
+  std::vector<CommandHandler>& handlers = m_handlers;
+  static const std::regex begin(R"(BEGIN_MESSAGE_MAP\s*\(\s*([\w:<>]+)\s*,)");
+  static const std::regex single(R"(\bON_COMMAND(?:_EX)?\s*\(\s*([^,]+?)\s*,)");
+  static const std::regex range(R"(\bON_COMMAND(?:_EX)?_RANGE\s*\(\s*([^,]+?)\s*,\s*([^,]+?)\s*,)");
+  // An entry written out: "{WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(last), ...}".
+  static const std::regex raw(R"(\{\s*WM_COMMAND\s*,\s*CN_COMMAND\s*,\s*([^,]+?)\s*,\s*([^,]+?)\s*,)");
+  for (const SourceFile& file : m_files) {
+    const std::string& text = file.text;
+    for (std::sregex_iterator it(text.begin(), text.end(), begin), end; it != end; ++it) {
+      const std::size_t from = static_cast<std::size_t>(it->position());
+      const std::size_t to = text.find("END_MESSAGE_MAP", from);
+      std::string map = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+      // Entries a macro of the map's adds, a table of entries included.
+      map += "\n" + ExpandMacros(map.substr(static_cast<std::size_t>(it->length())), 0);
+      const std::string className = (*it)[1];
+      for (std::sregex_iterator h(map.begin(), map.end(), single), e; h != e; ++h) {
+        CommandHandler c{className, file.path, 0, 0, (*h)[1]};
+        if (ResolveOrNote(c.token, file.path, c.first)) handlers.push_back((c.last = c.first, c));
+      }
+      for (const std::regex* r : {&range, &raw})
+        for (std::sregex_iterator h(map.begin(), map.end(), *r), e; h != e; ++h) {
+          CommandHandler c{className, file.path, 0, 0, std::string((*h)[1]) + ".." + std::string((*h)[2])};
+          if (ResolveOrNote((*h)[1], file.path, c.first) && ResolveOrNote((*h)[2], file.path, c.last)) {
+            if (r == &raw && c.first == c.last) c.token = (*h)[1];
+            handlers.push_back(c);
+          }
+        }
+    }
+    // Commands an override of OnCmdMsg or OnCommand takes itself: the
+    // labels of a switch over the command and the ids it is compared with.
+    static const std::regex override(R"(\b(?:(\w+)::)?(OnCmdMsg|OnCommand)\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?\{)");
+    for (std::sregex_iterator it(text.begin(), text.end(), override), end; it != end; ++it) {
+      const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
+      const std::string body = text.substr(open, MatchingBrace(text, open) - open);
+      const std::string function = (*it)[2];
+      std::string className = (*it)[1];
+      if (className.empty()) className = OwnerAt(file.path, open).className;
+      const std::vector<std::string> parameters = SplitArguments((*it)[3]);
+      Parameter first;
+      if (parameters.empty() || !ParseParameter(parameters[0], first)) continue;
+      // The command: OnCmdMsg's first parameter; for OnCommand the low word
+      // of its first, and the names that hold it.
+      std::vector<std::string> names;
+      if (function == "OnCmdMsg") {
+        names.push_back(first.name);
+      } else {
+        names.push_back("LOWORD\\s*\\(\\s*" + first.name + "\\s*\\)");
+        const std::regex held("\\b(\\w+)\\s*=\\s*(?:static_cast\\s*<\\s*\\w+\\s*>\\s*\\()?\\s*LOWORD\\s*\\(\\s*" + first.name + "\\s*\\)");
+        for (std::sregex_iterator h(body.begin(), body.end(), held), e; h != e; ++h) names.push_back((*h)[1]);
+      }
+      std::vector<std::string> tokens;
+      for (const std::string& name : names) {
+        const std::regex over("\\bswitch\\s*\\(\\s*" + name + "\\s*\\)\\s*\\{");
+        for (std::sregex_iterator h(body.begin(), body.end(), over), e; h != e; ++h) {
+          const std::size_t brace = static_cast<std::size_t>(h->position() + h->length() - 1);
+          const std::string cases = body.substr(brace, MatchingBrace(body, brace) - brace);
+          static const std::regex label(R"(\bcase\s+([\w:]+)\s*:)");
+          for (std::sregex_iterator l(cases.begin(), cases.end(), label), e2; l != e2; ++l) tokens.push_back((*l)[1]);
+        }
+        const std::regex compared("(?:\\b" + name + "\\s*==\\s*([\\w:]+)|\\b([\\w:]+)\\s*==\\s*" + name + "\\b)");
+        for (std::sregex_iterator h(body.begin(), body.end(), compared), e; h != e; ++h)
+          tokens.push_back((*h)[1].matched ? (*h)[1].str() : (*h)[2].str());
+      }
+      std::set<unsigned> seen;
+      for (const std::string& token : tokens) {
+        CommandHandler c{className, file.path, 0, 0, token, function};
+        if (ResolveOrNote(token, file.path, c.first) && c.first != 0 && seen.insert(c.first).second)
+          handlers.push_back((c.last = c.first, c));
+      }
+    }
+  }
+  return handlers;
+}
 
 std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
   // Class -> bases, and the text of each class: its body and the bodies of
@@ -1047,6 +1217,22 @@ void SourceTree::Trace(const std::string& expression, const std::string& file, s
     if (!given) values.unread.push_back(e + " at " + where + ": no body of " + function + " returns a value");
     return;
   }
+  // A field of a member: "m_data.uID", read at its assignments in the
+  // member's files.
+  static const std::regex field(R"(^(?:this\s*->\s*)?(m_\w+)\s*(?:\.|->)\s*(\w+)$)");
+  if (std::regex_match(e, m, field) && f != m_byPath.end()) {
+    const std::regex set("\\b" + m[1].str() + "\\s*(?:\\.|->)\\s*" + m[2].str() + "\\s*=(?!=)\\s*([^;{}]+?)\\s*;");
+    bool given = false;
+    for (const SourceFile& other : m_files) {
+      if (Stem(other.path) != Stem(file)) continue;
+      for (std::sregex_iterator it(other.text.begin(), other.text.end(), set), end; it != end; ++it) {
+        Trace((*it)[1], other.path, static_cast<std::size_t>(it->position(1)), values, depth + 1);
+        given = true;
+      }
+    }
+    if (!given) values.unread.push_back(e + " at " + where + ", set nowhere in its files");
+    return;
+  }
   static const std::regex identifier(R"(^(?:this\s*->\s*)?([A-Za-z_]\w*)$)");
   if (!std::regex_match(e, m, identifier) || f == m_byPath.end()) {
     values.unread.push_back(e + " at " + where);
@@ -1196,6 +1382,31 @@ std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) co
   return ids;
 }
 
+const Values& SourceTree::LoadValues(const LoadedResource& site) const {
+  const std::string key = site.file + ":" + std::to_string(site.offset) + ":" + site.where;
+  auto known = m_loadValues.find(key);
+  if (known != m_loadValues.end()) return known->second;
+  Values& values = m_loadValues[key];
+  Trace(site.where, site.file, site.offset, values);
+  return values;
+}
+
+const std::vector<LoadedResource>& SourceTree::TracedLoads() const {
+  if (m_tracedRead) return m_traced;
+  m_tracedRead = true;
+  LoadedResources();
+  std::vector<LoadedResource>& loads = m_traced;
+  for (const LoadedResource& site : m_variableLoadSites) {
+    if (site.kind == "frame" || !Runs(site.file, site.offset)) continue;
+    const Values& values = LoadValues(site);
+    const std::string line = LineOf(m_byPath.at(site.file)->text, site.offset);
+    for (unsigned id : values.ids)
+      if (id != 0)
+        loads.push_back({site.kind, id, site.file + ":" + line + " (" + site.where + ")", site.file, site.offset});
+  }
+  return loads;
+}
+
 std::vector<LoadedResource> SourceTree::LoadedResources() const {
   m_variableLoads.clear();
   m_variableLoadSites.clear();
@@ -1204,7 +1415,7 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
     std::regex regex;
   };
   static const Pattern patterns[] = {
-      {"menu", std::regex(R"(\bLoadMenu\w*\s*\(\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bLoadMenu\w*\s*\(\s*([\w:]+(?:\s*(?:\.|->)\s*\w+)*)\s*\))")},
       // A choice between two menus: "LoadMenu(ctrl ? kArrangeMenu : kMenu)".
       {"menu", std::regex(R"(\bLoadMenu\w*\s*\([^()?;]*\?\s*([\w:]+)\s*:)")},
       {"menu", std::regex(R"(\bLoadMenu\w*\s*\([^()?;]*\?\s*[\w:]+\s*:\s*([\w:]+)\s*\))")},

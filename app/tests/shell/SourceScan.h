@@ -1,9 +1,10 @@
 #pragma once
 // A reading of the program's own sources for the checks that every dialog,
 // menu and command has its resources and its way in: the message maps with
-// their command handlers, the dialog classes with their template ids and
-// the control ids they read, and the menus, accelerator tables and toolbars
-// loaded by number. Ids are numbers or the names of constants, enumerators
+// their command handlers (entries a macro of the map adds included) and the
+// commands that OnCmdMsg and OnCommand overrides take, the dialog classes
+// with their template ids and the control ids they read, and the menus,
+// accelerator tables and toolbars loaded by number. Ids are numbers or the names of constants, enumerators
 // and macros, resolved through the definitions in the same file, its
 // companion header or source, or a definition that every file agrees on.
 // Test sources and the toolkit backend are not read.
@@ -27,6 +28,9 @@ struct CommandHandler {
   unsigned first = 0;
   unsigned last = 0;
   std::string token;  // as written
+  // Empty for an entry of the message map; "OnCmdMsg" or "OnCommand" for a
+  // command that an override of that name takes itself.
+  std::string via;
 };
 
 // A dialog class with the template ids its sources name and the control ids
@@ -78,12 +82,17 @@ public:
   // definitions disagree.
   bool Resolve(const std::string& token, const std::string& file, unsigned& value) const;
 
-  std::vector<CommandHandler> CommandHandlers() const;
+  const std::vector<CommandHandler>& CommandHandlers() const;
   // With all set, also the dialog classes that name no template.
   std::vector<DialogClass> DialogClasses(bool all = false) const;
   // Also the program's own loaders (AddMenuPopup, PopupFromMenu, MenuButton, MakePage,
   // ShowContextMenuBars's popup, and LoadFrame as kind "frame").
   std::vector<LoadedResource> LoadedResources() const;
+  // The loads by a variable id in code that runs, one for each id the
+  // trace of the variable reads ("file:line (token)" where).
+  const std::vector<LoadedResource>& TracedLoads() const;
+  // The values Trace reads for a load of VariableLoadSites, read once.
+  const Values& LoadValues(const LoadedResource& site) const;
   // The loads of the last LoadedResources whose id is a variable: "file:line
   // kind token".
   const std::vector<std::string>& VariableLoads() const { return m_variableLoads; }
@@ -119,8 +128,9 @@ public:
   // calls or names (and that overrides nothing).
   const std::set<std::string>& MadeWindows() const;
   bool IsWindowClass(const std::string& name) const;
-  // Whether code at offset of file runs in a window the program makes (or
-  // in code that is no window's).
+  // Whether code at offset of file runs in a window the program makes, or
+  // in code that is no window's: code outside any function, or a free
+  // function that code which runs calls or names.
   bool Runs(const std::string& file, std::size_t offset) const;
   // Tokens that stood where an id was expected and could not be resolved,
   // with their file.
@@ -163,8 +173,28 @@ private:
   // Whether one class derives from the other (or they are one).
   bool Related(const std::string& a, const std::string& b) const;
   void ReadDefinitions(const SourceFile& file);
+  void ReadMacros(const SourceFile& file);
+  // The macros text names, expanded (those they name in turn too).
+  std::string ExpandMacros(const std::string& text, int depth) const;
+  struct Macro {
+    bool functionLike = false;
+    std::vector<std::string> parameters;
+    std::string body;
+  };
+  std::map<std::string, Macro> m_macros;
   void ReadLayout(const SourceFile& file);
   bool Called(const std::string& className, const std::string& function) const;
+  // The free function whose body holds offset; empty for code in none (or
+  // in a window's member function).
+  std::string FreeFunctionAt(const std::string& file, std::size_t offset) const;
+  // Whether something that runs calls or names the free function.
+  bool FreeFunctionRuns(const std::string& function, int depth) const;
+  mutable std::map<std::string, bool> m_freeRuns;
+  mutable std::vector<LoadedResource> m_traced;
+  mutable bool m_tracedRead = false;
+  mutable std::map<std::string, Values> m_loadValues;
+  mutable std::vector<CommandHandler> m_handlers;
+  mutable bool m_handlersRead = false;
   struct Span {
     std::size_t from, to;
     Owner owner;

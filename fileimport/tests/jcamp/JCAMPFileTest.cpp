@@ -274,6 +274,40 @@ TEST(JCAMPFile, AMissingValueLeavesItsCellEmptyButKeepsItsOrdinal) {
   EXPECT_EQ(read->table.Text(7, 3), "5");
 }
 
+TEST(JCAMPFile, ADataLineTheDecoderRefusesNamesItsOwnFault) {
+  const std::string twoDups = "Two consecutive DUP-values is not allowed.";
+  {
+    // Its only data line: the table has no size, but the line is the fault.
+    const auto read = ReadJcamp(FileBuffer(DataPath("jcamp/two_dups.jdx")));
+    EXPECT_EQ(read->status, 1563);
+    EXPECT_EQ(read->error, twoDups);
+  }
+  TempFolder folder;
+  const std::string labels = "##FIRSTX=400\n##LASTX=404\n##NPOINTS=5\n##XYDATA=(X++(Y..Y))\n";
+  struct Case {
+    std::string data;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"@SZ J3 B0\n", 1563, twoDups},
+      {"400 1 @SZ 3\n", 1563, twoDups},  // after a value the table has a size: the read meets it
+      {"400 1 2\n401 +x\n", 1561, "Found an illegal character on line 8 while reading data from the file."},
+      {"+x 1 2\n", 1561, "Found an illegal character on line 7 while reading data from the file."},
+  };
+  for (const Case& c : cases) {
+    const auto read = ReadJcampText(folder, Block("t", labels, c.data));
+    EXPECT_EQ(read->status, c.status) << c.data;
+    EXPECT_EQ(read->error, c.error) << c.data;
+  }
+  // With two files the message names the file and the line.
+  folder.Write("a.jdx", Block("one", kFivePoints, "400 2 4 6 8 10\n"));
+  folder.Write("b.jdx", Block("two", labels, "@SZ J3 B0\n"));
+  const auto read = ReadJcamp(FileBuffer(folder.Path().string(), {"a.jdx", "b.jdx"}));
+  EXPECT_EQ(read->status, 1563);
+  EXPECT_EQ(read->error, "Error in file 'b.jdx', line 7: " + twoDups);
+}
+
 TEST(JCAMPFile, AHugePointCountInASmallFileSizesNoHugeTable) {
   TempFolder folder;
   const auto read = ReadJcampText(
