@@ -562,6 +562,9 @@ const NoControl kMadeAtRunTime[] = {
     {12324, "Next of a wizard sheet: a button the sheet makes with its window"},
     {12325, "Finish of a wizard sheet: a button the sheet makes with its window"},
     {32930, "Revert to the default template: an entry of the Templates drop-down, made each time it opens"},
+    {32929, "Revert to last saved version: an entry of the Templates drop-down, made each time it opens"},
+    {32999, "Save as default: an entry of the Templates drop-down, made each time it opens"},
+    {32998, "Restore template: an entry of the Templates drop-down, made each time it opens"},
 };
 
 // Controls a window makes with itself, whose commands its OnCommand
@@ -637,10 +640,8 @@ const NoControl kWithoutControl[] = {
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
-const std::vector<NoControl> kNoControlYet = {
-    {32929, "Revert to the saved template of the report view: its OnCmdMsg takes it, but no tab, menu or key "
-            "sends it (the Templates drop-down offers only the default template)"},
-};
+// None is left; the list stays for the next one found.
+const std::vector<NoControl> kNoControlYet = {};
 
 // Windows whose handlers the check leaves out, and why: the program never
 // makes them, so their commands reach no user until it does. The check
