@@ -397,9 +397,21 @@ void GL2PSContext::ExportShapedText(const std::string& text) {
   // The glyphs' pen starts at the origin on the baseline; one model unit
   // along x and y goes where the matrices take it.
   const WindowMapping map;
-  double ox, oy, xx, xy, yx, yy;
-  if (!map.Map(0, 0, 0, ox, oy) || !map.Map(1, 0, 0, xx, xy) || !map.Map(0, 1, 0, yx, yy)) return;
-  glRasterPos3f(0, 0, 0);
+  double ox, oy, oz, xx, xy, yx, yy;
+  if (gluProject(0, 0, 0, map.modelView, map.projection, map.viewport, &ox, &oy, &oz) != GL_TRUE ||
+      !map.Map(1, 0, 0, xx, xy) || !map.Map(0, 1, 0, yx, yy))
+    return;
+  // A text whose start lies off the page still shows its part on it, as in
+  // the window: the element is placed at its start's depth wherever that
+  // lies across the page, and only a start behind the eye or past the far
+  // plane leaves it out.
+  if (!(oz >= 0 && oz <= 1)) return;
+  using WindowPos = void (*)(GLfloat, GLfloat, GLfloat);
+  static const auto windowPos = reinterpret_cast<WindowPos>(OvGL::GetProcAddress("glWindowPos3f"));
+  if (windowPos)
+    windowPos(float(ox), float(oy), float(oz));
+  else
+    glRasterPos3f(0, 0, 0);
   GLboolean valid = GL_FALSE;
   glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
   if (!valid) return;

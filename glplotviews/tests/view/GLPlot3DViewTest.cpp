@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <FTGL/ftgl.h>
 #include <boost/shared_ptr.hpp>
 #include <cairo.h>
 
@@ -1206,7 +1207,9 @@ TEST_F(GLPlot3DViewTest, WallsAreInTheSideColourInBitmapsAndVectorPictures) {
     EXPECT_EQ(Occurrences(ReadBytes(eps), std::string(c.eps) + " newpath"), 3u) << "eps";
     ASSERT_TRUE(view.SavePlot(svg.string()));
     // Drawn by librsvg, the grid's smoothed lines take more of the walls.
-    if (svgTool) EXPECT_GT(CountNear(RenderedSvg(svg, 200, 160), c.shown, 3), 200 * 160 / 20) << "svg";
+    if (svgTool) {
+      EXPECT_GT(CountNear(RenderedSvg(svg, 200, 160), c.shown, 3), 200 * 160 / 20) << "svg";
+    }
   }
   if (!svgTool) GTEST_SKIP() << "librsvg2-bin is not installed";
 }
@@ -1282,4 +1285,115 @@ TEST_F(GLPlot3DViewTest, SvgDrawnAtThePngsSizeShowsItsWallsAndLabel) {
   EXPECT_NEAR(b.Height(), a.Height(), 1);
   EXPECT_NEAR(b.top, a.top, 2);
   EXPECT_NEAR(b.left, a.left, 2);
+}
+
+// ---- axis numbers and titles after turns ------------------------------------------------
+
+namespace {
+
+// A text of a vector picture as drawn: the box of its ink on the page, rows
+// from the top, from the file's own place and size and the face's glyphs.
+struct PageText {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<PageText> PageTexts(const std::string& svg, FTFont& face) {
+  std::vector<PageText> texts;
+  const std::regex element("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" [^>]*font-size=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+    PageText t;
+    t.text = (*it)[4].str();
+    const double x = std::stod((*it)[1].str()), y = std::stod((*it)[2].str());
+    // The face is set at 100 pixels to the em.
+    const double k = std::stod((*it)[3].str()) / 100.0;
+    const FTBBox box = face.BBox(t.text.c_str());
+    t.left = x + k * box.Lower().Xf(), t.right = x + k * box.Upper().Xf();
+    t.top = y - k * box.Upper().Yf(), t.bottom = y - k * box.Lower().Yf();
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
+
+}  // namespace
+
+// Turned every way round the plot, the axis numbers of the shipped settings'
+// font (shapes scaled into the scene) never lie over one another on the
+// page, as the picture writes them; and the axis titles are written however
+// the cube stands in front of their arrows' tips.
+TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
+  FontInfo stored;
+  stored.name = "Arial";
+  stored.type = Polygonal;
+  stored.billboarded = true;
+  stored.size = 20;
+  const std::string file = FTHandler::Instance()->FontFile(stored.name, stored.style);
+  if (file.empty()) GTEST_SKIP() << "no font for Arial";
+  FTPolygonFont face(file.c_str());
+  ASSERT_TRUE(face.FaceSize(100, 72));
+  // The scores of the example project: a number for each row along X, two
+  // components of about -3 to 3.
+  std::vector<Vector3D> points;
+  for (int i = 0; i < 150; ++i)
+    points.emplace_back(float(i + 1), float(3.5 * std::sin(i * 0.7)), float(2.8 * std::cos(i * 1.3)));
+  RecordingView view;
+  Open(view, 400, 360);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, points, &stored);
+  for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+  view.SetPlot(plot);
+  int pictures = 0;
+  for (int elevation = -60; elevation <= 60; elevation += 30)
+    for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+      SCOPED_TRACE("azimuth " + std::to_string(azimuth) + ", elevation " + std::to_string(elevation));
+      Camera* camera = view.GetCamera();
+      const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
+      camera->SetSceneCenter(Vector3D(0, 0, 0));
+      camera->SetSceneRadius(2.0f);
+      camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
+                                   float(6 * std::cos(e) * std::cos(a))));
+      camera->SetUpVector(Vector3D(0, 1, 0));
+      camera->LookAt(Vector3D(0, 0, 0));
+      camera->ShowEntireScene();
+      view.SendMessage(WM_PAINT);
+      const fs::path svg = folder_ / "turned.svg";
+      ASSERT_TRUE(view.SavePlot(svg.string()));
+      const std::string text = ReadBytes(svg);
+      const std::vector<PageText> texts = PageTexts(text, face);
+      std::vector<PageText> numbers;
+      for (const PageText& t : texts)
+        if (IsNumber(t.text)) numbers.push_back(t);
+      EXPECT_GT(numbers.size(), 6u);
+      for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+          const PageText &p = numbers[i], &q = numbers[j];
+          const bool overlap = p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+          EXPECT_FALSE(overlap) << "\"" << p.text << "\" at " << p.left << "," << p.bottom << " and \"" << q.text
+                                << "\" at " << q.left << "," << q.bottom;
+        }
+      // Each title is in the window's picture where the vector picture has
+      // it: the bitmap differs there from the one without titles.
+      std::unique_ptr<CBitmap> with = view.CreateBitmap();
+      for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(" ");
+      view.SendMessage(WM_PAINT);
+      std::unique_ptr<CBitmap> without = view.CreateBitmap();
+      for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+      ASSERT_TRUE(with && without);
+      const auto* shown = static_cast<const unsigned char*>(with->GetDibBits());
+      const auto* bare = static_cast<const unsigned char*>(without->GetDibBits());
+      for (const char* title : {"TitleX", "TitleY", "TitleZ"}) {
+        const auto t = std::find_if(texts.begin(), texts.end(), [&](const PageText& p) { return p.text == title; });
+        ASSERT_NE(t, texts.end()) << title << " is not in the picture";
+        int differing = 0;
+        for (int y = std::max(0, int(t->top)); y <= std::min(359, int(t->bottom)); ++y)
+          for (int x = std::max(0, int(t->left)); x <= std::min(399, int(t->right)); ++x) {
+            const std::size_t at = (std::size_t(359 - y) * 400 + std::size_t(x)) * 3;
+            if (std::memcmp(shown + at, bare + at, 3) != 0) ++differing;
+          }
+        EXPECT_GT(differing, 0) << title << " is not drawn in the window's picture";
+      }
+      ++pictures;
+    }
+  EXPECT_EQ(pictures, 60);
 }
