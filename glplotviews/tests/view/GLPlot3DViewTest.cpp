@@ -1344,56 +1344,63 @@ TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
   for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
   view.SetPlot(plot);
   int pictures = 0;
-  for (int elevation = -60; elevation <= 60; elevation += 30)
-    for (int azimuth = 0; azimuth < 360; azimuth += 30) {
-      SCOPED_TRACE("azimuth " + std::to_string(azimuth) + ", elevation " + std::to_string(elevation));
-      Camera* camera = view.GetCamera();
-      const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
-      camera->SetSceneCenter(Vector3D(0, 0, 0));
-      camera->SetSceneRadius(2.0f);
-      camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
-                                   float(6 * std::cos(e) * std::cos(a))));
-      camera->SetUpVector(Vector3D(0, 1, 0));
-      camera->LookAt(Vector3D(0, 0, 0));
-      camera->ShowEntireScene();
-      view.SendMessage(WM_PAINT);
-      const fs::path svg = folder_ / "turned.svg";
-      ASSERT_TRUE(view.SavePlot(svg.string()));
-      const std::string text = ReadBytes(svg);
-      const std::vector<PageText> texts = PageTexts(text, face);
-      std::vector<PageText> numbers;
-      for (const PageText& t : texts)
-        if (IsNumber(t.text)) numbers.push_back(t);
-      EXPECT_GT(numbers.size(), 6u);
-      for (std::size_t i = 0; i < numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
-          const PageText &p = numbers[i], &q = numbers[j];
-          const bool overlap = p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
-          EXPECT_FALSE(overlap) << "\"" << p.text << "\" at " << p.left << "," << p.bottom << " and \"" << q.text
-                                << "\" at " << q.left << "," << q.bottom;
-        }
-      // Each title is in the window's picture where the vector picture has
-      // it: the bitmap differs there from the one without titles.
-      std::unique_ptr<CBitmap> with = view.CreateBitmap();
-      for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(" ");
-      view.SendMessage(WM_PAINT);
-      std::unique_ptr<CBitmap> without = view.CreateBitmap();
-      for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
-      ASSERT_TRUE(with && without);
-      const auto* shown = static_cast<const unsigned char*>(with->GetDibBits());
-      const auto* bare = static_cast<const unsigned char*>(without->GetDibBits());
-      for (const char* title : {"TitleX", "TitleY", "TitleZ"}) {
-        const auto t = std::find_if(texts.begin(), texts.end(), [&](const PageText& p) { return p.text == title; });
-        ASSERT_NE(t, texts.end()) << title << " is not in the picture";
-        int differing = 0;
-        for (int y = std::max(0, int(t->top)); y <= std::min(359, int(t->bottom)); ++y)
-          for (int x = std::max(0, int(t->left)); x <= std::min(399, int(t->right)); ++x) {
-            const std::size_t at = (std::size_t(359 - y) * 400 + std::size_t(x)) * 3;
-            if (std::memcmp(shown + at, bare + at, 3) != 0) ++differing;
+  // Round the vertical, up and down, and turned about the line of sight.
+  for (int roll : {0, 135})
+    for (int elevation = -60; elevation <= 60; elevation += 30)
+      for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+        SCOPED_TRACE("roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) + ", elevation " +
+                     std::to_string(elevation));
+        Camera* camera = view.GetCamera();
+        const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
+        camera->SetSceneCenter(Vector3D(0, 0, 0));
+        camera->SetSceneRadius(2.0f);
+        camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
+                                     float(6 * std::cos(e) * std::cos(a))));
+        camera->SetUpVector(Vector3D(0, 1, 0));
+        camera->LookAt(Vector3D(0, 0, 0));
+        const Vector3D v = camera->ViewDirection(), up = camera->UpVector();
+        const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
+        const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
+        camera->SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+        camera->ShowEntireScene();
+        view.SendMessage(WM_PAINT);
+        const fs::path svg = folder_ / "turned.svg";
+        ASSERT_TRUE(view.SavePlot(svg.string()));
+        const std::string text = ReadBytes(svg);
+        const std::vector<PageText> texts = PageTexts(text, face);
+        std::vector<PageText> numbers;
+        for (const PageText& t : texts)
+          if (IsNumber(t.text)) numbers.push_back(t);
+        EXPECT_GT(numbers.size(), 6u);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+          for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const PageText &p = numbers[i], &q = numbers[j];
+            const bool overlap = p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+            EXPECT_FALSE(overlap) << "\"" << p.text << "\" at " << p.left << "," << p.bottom << " and \"" << q.text
+                                  << "\" at " << q.left << "," << q.bottom;
           }
-        EXPECT_GT(differing, 0) << title << " is not drawn in the window's picture";
+        // Each title is in the window's picture where the vector picture has
+        // it: the bitmap differs there from the one without titles.
+        std::unique_ptr<CBitmap> with = view.CreateBitmap();
+        for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(" ");
+        view.SendMessage(WM_PAINT);
+        std::unique_ptr<CBitmap> without = view.CreateBitmap();
+        for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+        ASSERT_TRUE(with && without);
+        const auto* shown = static_cast<const unsigned char*>(with->GetDibBits());
+        const auto* bare = static_cast<const unsigned char*>(without->GetDibBits());
+        for (const char* title : {"TitleX", "TitleY", "TitleZ"}) {
+          const auto t = std::find_if(texts.begin(), texts.end(), [&](const PageText& p) { return p.text == title; });
+          ASSERT_NE(t, texts.end()) << title << " is not in the picture";
+          int differing = 0;
+          for (int y = std::max(0, int(t->top)); y <= std::min(359, int(t->bottom)); ++y)
+            for (int x = std::max(0, int(t->left)); x <= std::min(399, int(t->right)); ++x) {
+              const std::size_t at = (std::size_t(359 - y) * 400 + std::size_t(x)) * 3;
+              if (std::memcmp(shown + at, bare + at, 3) != 0) ++differing;
+            }
+          EXPECT_GT(differing, 0) << title << " is not drawn in the window's picture";
+        }
+        ++pictures;
       }
-      ++pictures;
-    }
-  EXPECT_EQ(pictures, 60);
+  EXPECT_EQ(pictures, 120);
 }
