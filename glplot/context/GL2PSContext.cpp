@@ -92,6 +92,16 @@ std::string PostScriptEscaped(const std::string& text) {
   return out;
 }
 
+// The raster position set at a window point and depth, wherever that lies
+// (glWindowPos of OpenGL 1.4); false where the driver has no such call.
+bool SetWindowRasterPosition(double x, double y, double depth) {
+  using WindowPos = void (*)(GLfloat, GLfloat, GLfloat);
+  static const auto windowPos = reinterpret_cast<WindowPos>(OvGL::GetProcAddress("glWindowPos3f"));
+  if (!windowPos) return false;
+  windowPos(float(x), float(y), float(depth));
+  return true;
+}
+
 // Where the current matrices put model points in the window (rows upward).
 struct WindowMapping {
   WindowMapping() {
@@ -406,12 +416,7 @@ void GL2PSContext::ExportShapedText(const std::string& text) {
   // lies across the page, and only a start behind the eye or past the far
   // plane leaves it out.
   if (!(oz >= 0 && oz <= 1)) return;
-  using WindowPos = void (*)(GLfloat, GLfloat, GLfloat);
-  static const auto windowPos = reinterpret_cast<WindowPos>(OvGL::GetProcAddress("glWindowPos3f"));
-  if (windowPos)
-    windowPos(float(ox), float(oy), float(oz));
-  else
-    glRasterPos3f(0, 0, 0);
+  if (!SetWindowRasterPosition(ox, oy, oz)) glRasterPos3f(0, 0, 0);
   GLboolean valid = GL_FALSE;
   glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
   if (!valid) return;
@@ -519,10 +524,8 @@ bool GL2PSContext::DrawFlatShape(const FlatShape& shape) {
 }
 
 bool GL2PSContext::DrawBackdrop(const float (*corners)[3], int count) {
-  if (!OwnElements() || count < 3) return false;
-  using WindowPos = void (*)(GLfloat, GLfloat, GLfloat);
-  static const auto windowPos = reinterpret_cast<WindowPos>(OvGL::GetProcAddress("glWindowPos3f"));
-  if (!windowPos) return false;
+  // Without a way to place it far behind, the polygon is drawn as geometry.
+  if (!OwnElements() || count < 3 || !SetWindowRasterPosition(0, 0, 1)) return false;
   GLfloat colour[4];
   glGetFloatv(GL_CURRENT_COLOR, colour);
   const WindowMapping map;
@@ -536,7 +539,7 @@ bool GL2PSContext::DrawBackdrop(const float (*corners)[3], int count) {
   if (outline.size() < 3) return true;
   // At the far end of the depth range the page puts it first, under all
   // else.
-  windowPos(float(outline[0].x), float(outline[0].y), 1.0f);
+  SetWindowRasterPosition(outline[0].x, outline[0].y, 1.0);
   std::string svg, ps;
   PolygonElements(outline, PageHeight(), colour, svg, ps);
   Emit(svg, ps);

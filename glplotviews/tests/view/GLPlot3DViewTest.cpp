@@ -114,6 +114,17 @@ protected:
   }
 };
 
+// The axis font of the shipped plot settings: glyphs drawn as shapes,
+// facing the viewer.
+FontInfo SettingsAxisFont() {
+  FontInfo font;
+  font.name = "Arial";
+  font.type = Polygonal;
+  font.billboarded = true;
+  font.size = 20;
+  return font;
+}
+
 // The camera as the program places it, the whole cube and its texts in sight.
 void ShowTheWholeCube(GLPlot3DView& view) {
   Camera* camera = view.GetCamera();
@@ -685,11 +696,7 @@ TEST_F(GLPlot3DViewTest, EpsWallsCutAtTheViewsEdgeKeepTheirColour) {
 // pictures are written and hold the axis texts as text elements, as with
 // bitmap texts: no more shapes than the same scene with bitmap texts.
 TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
-  FontInfo stored;
-  stored.name = "Arial";
-  stored.type = Polygonal;
-  stored.billboarded = true;
-  stored.size = 20;
+  const FontInfo stored = SettingsAxisFont();
   if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
   auto shapes = [](const std::string& svg) {
     std::size_t n = 0;
@@ -1324,11 +1331,7 @@ bool IsNumber(const std::string& text) { return std::regex_match(text, std::rege
 // page, as the picture writes them; and the axis titles are written however
 // the cube stands in front of their arrows' tips.
 TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
-  FontInfo stored;
-  stored.name = "Arial";
-  stored.type = Polygonal;
-  stored.billboarded = true;
-  stored.size = 20;
+  const FontInfo stored = SettingsAxisFont();
   const std::string file = FTHandler::Instance()->FontFile(stored.name, stored.style);
   if (file.empty()) GTEST_SKIP() << "no font for Arial";
   FTPolygonFont face(file.c_str());
