@@ -64,9 +64,15 @@ std::string SvgColour(const GLfloat c[4]) {
 }
 
 std::string PostScriptColour(const GLfloat c[4]) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f %.3f %.3f setrgbcolor", c[0], c[1], c[2]);
-  return text;
+  return Number(c[0]) + " " + Number(c[1]) + " " + Number(c[2]) + " setrgbcolor";
+}
+
+// A text's content as an element's: spaces kept only where the reader would
+// fold them (at its ends, or more than one in a row).
+std::string SvgContent(const std::string& escaped) {
+  const bool folded = !escaped.empty() && (escaped.front() == ' ' || escaped.back() == ' ' ||
+                                           escaped.find("  ") != std::string::npos);
+  return std::string(folded ? " xml:space=\"preserve\">" : ">") + escaped + "</text>";
 }
 
 std::string SvgEscaped(const std::string& text) {
@@ -396,7 +402,7 @@ void GL2PSContext::ExportText(const std::string& text) {
   const TextLook look = LookOf(*font, size);
   const std::string x = Number(at[0]);
   Emit("<text x=\"" + x + "\" y=\"" + Number(PageHeight() - at[1]) + "\" " + look.svgFont + " " +
-           SvgColour(colour) + " xml:space=\"preserve\">" + SvgEscaped(text) + "</text>",
+           SvgColour(colour) + SvgContent(SvgEscaped(text)),
        "gsave " + PostScriptColour(colour) + " " + look.postScriptFont + " " + x + " " + Number(at[1]) +
            " moveto (" + PostScriptEscaped(text) + ") show grestore");
 }
@@ -435,7 +441,7 @@ void GL2PSContext::ExportShapedText(const std::string& text) {
   if (upright) {
     const TextLook look = LookOf(*font, float(em * scale));
     svg = "<text x=\"" + Number(ox) + "\" y=\"" + Number(h - oy) + "\" " + look.svgFont + " " + SvgColour(colour) +
-          " xml:space=\"preserve\">" + escaped + "</text>";
+          SvgContent(escaped);
   } else {
     // Text space runs right and down; the page's rows run down from the top.
     const TextLook look = LookOf(*font, em);
@@ -443,7 +449,7 @@ void GL2PSContext::ExportShapedText(const std::string& text) {
     std::snprintf(matrix, sizeof matrix, "matrix(%s %s %s %s %s %s)", Number(ax).c_str(), Number(-ay).c_str(),
                   Number(-bx).c_str(), Number(by).c_str(), Number(ox).c_str(), Number(h - oy).c_str());
     svg = "<text transform=\"" + std::string(matrix) + "\" " + look.svgFont + " " + SvgColour(colour) +
-          " xml:space=\"preserve\">" + escaped + "</text>";
+          SvgContent(escaped);
   }
   const TextLook look = LookOf(*font, em);
   const std::string ps = "gsave " + PostScriptColour(colour) + " " + Number(ox) + " " + Number(oy) + " translate [" +

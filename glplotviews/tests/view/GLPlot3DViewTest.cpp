@@ -672,7 +672,7 @@ TEST_F(GLPlot3DViewTest, EpsWallsCutAtTheViewsEdgeKeepTheirColour) {
   const fs::path eps = folder_ / "walls.eps";
   ASSERT_TRUE(view.SavePlot(eps.string()));
   const std::string text = ReadBytes(eps);
-  const std::regex wall("0\\.200 0\\.400 0\\.600 setrgbcolor newpath ([-0-9. a-z]*) closepath fill");
+  const std::regex wall("0\\.2 0\\.4 0\\.6 setrgbcolor newpath ([-0-9. a-z]*) closepath fill");
   int walls = 0, onTheEdge = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), wall), end; it != end; ++it) {
     ++walls;
@@ -1186,9 +1186,9 @@ TEST_F(GLPlot3DViewTest, WallsAreInTheSideColourInBitmapsAndVectorPictures) {
   const struct {
     unsigned set, shown;
     const char* eps;
-  } cases[] = {{0xFFFFFFFFu, 0xA0A0A0, "0.627 0.627 0.627 setrgbcolor"},
-               {0xFF0000, 0xFF0000, "1.000 0.000 0.000 setrgbcolor"},
-               {0x3366CC, 0x3366CC, "0.200 0.400 0.800 setrgbcolor"}};
+  } cases[] = {{0xFFFFFFFFu, 0xA0A0A0, "0.63 0.63 0.63 setrgbcolor"},
+               {0xFF0000, 0xFF0000, "1 0 0 setrgbcolor"},
+               {0x3366CC, 0x3366CC, "0.2 0.4 0.8 setrgbcolor"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.eps);
     RecordingView view;
@@ -1250,12 +1250,12 @@ TEST_F(GLPlot3DViewTest, VectorPicturesHoldOneShapePerSymbolAndOneTextPerLabel) 
     ASSERT_TRUE(view.SavePlot(eps.string()));
     const std::string svgText = ReadBytes(svg), epsText = ReadBytes(eps);
     EXPECT_EQ(Occurrences(svgText, "fill=\"#3366cc\""), points.size()) << svgText.substr(0, 3000);
-    EXPECT_EQ(Occurrences(epsText, "0.200 0.400 0.800 setrgbcolor newpath"), points.size());
+    EXPECT_EQ(Occurrences(epsText, "0.2 0.4 0.8 setrgbcolor newpath"), points.size());
     EXPECT_EQ(Occurrences(svgText, shape == SymbolStyleFactory::Sphere ? "<circle fill=\"#3366cc\""
                                                                        : "<polygon fill=\"#3366cc\""),
               points.size());
     for (const std::string& label : labels) {
-      EXPECT_EQ(Occurrences(svgText, "fill=\"#cc0000\" xml:space=\"preserve\">" + label + "</text>"), 1u) << label;
+      EXPECT_EQ(Occurrences(svgText, "fill=\"#cc0000\">" + label + "</text>"), 1u) << label;
       EXPECT_EQ(Occurrences(epsText, "(" + label + ") show"), 1u) << label;
     }
   }
