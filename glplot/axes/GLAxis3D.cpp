@@ -268,6 +268,9 @@ void GLAxis3D::DrawArrowsAndTitles(PlotTitles* titles) const {
   glPopMatrix();
   glDisable(GL_BLEND);
   glDisable(GL_LIGHTING);
+  // The titles hang off the arrows' tips, outside the cube: after a turn a
+  // tip lies behind the walls, and a depth-tested title went with it.
+  glDisable(GL_DEPTH_TEST);
   glSetColor(AnnotationColor(), 1.0f);
   OvLabel label;
   label.SetDistance(Vector3D(0.02f, 0, 0));
@@ -297,6 +300,7 @@ void GLAxis3D::DrawArrowsAndTitlesToGLContext(GLContext& context, PlotTitles* ti
   context.PopMatrix();
   context.Disable(GL_BLEND);
   context.Disable(GL_LIGHTING);
+  context.Disable(GL_DEPTH_TEST);
   context.SetColor(AnnotationColor(), 1.0f);
   OvLabel label;
   label.SetDistance(Vector3D(0.02f, 0, 0));

@@ -18,6 +18,7 @@ class shared_ptr;
 
 namespace OvPlot {
 
+struct FlatShape;
 struct FontInfo;
 class GLRectangle2D;
 class OvFont;
@@ -58,6 +59,13 @@ public:
   virtual void DrawSelectionLine(const OvPointF& from, const OvPointF& to, unsigned color) = 0;
   virtual void DrawSelectionRectangle(const OvRectF& rect, unsigned color) = 0;
   virtual void DrawCube(float size) = 0;
+  // A symbol as one flat outline in the current colour (FlatShape), where
+  // the context's picture is flat; false when it draws the shape itself.
+  virtual bool DrawFlatShape(const FlatShape&) { return false; }
+  // A flat polygon in the current colour behind everything else drawn (a
+  // wall of the plot cube), where the context's picture is flat; false when
+  // it draws the polygon itself.
+  virtual bool DrawBackdrop(const float (*)[3], int) { return false; }
   virtual void DrawSphere(GLUquadric* quadric, float radius, int slices, int stacks) = 0;
   virtual void DrawTetrahedron(float size) = 0;
   virtual void DrawTorus(float innerRadius, float outerRadius, int sides, int rings) = 0;

@@ -163,6 +163,11 @@ void GLCube3D::DrawToGLContext(GLContext& context, PlotTitles* titles) {
 void GLCube3D::DrawCube() {
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
   if (IsCubeSidesVisible()) {
+    // The walls show their colour as it is set, unlit: lit, they would take
+    // the diffuse material the axis arrows leave behind (colour material
+    // tracks the ambient colour only), and a vector picture, lit its own
+    // way, would show them in another colour again.
+    glDisable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -196,13 +201,25 @@ void GLCube3D::DrawCube() {
 void GLCube3D::DrawCubeToGLContext(GLContext& context) {
   context.PushAttrib(GL_ENABLE_BIT);
   if (IsCubeSidesVisible()) {
+    context.Disable(GL_LIGHTING);
     context.Enable(GL_CULL_FACE);
     context.SetPolygonFrontFace(GLContext::Clockwise);
     context.SetPolygonMode(SymbolDrawStyleEnum::Fill);
     context.SetColor(GetSideColor() == 0xFFFFFFFFu ? kDefaultSideColor : GetSideColor(), 1.0f);
-    context.DrawQuads(reinterpret_cast<float(*)[3]>(corners_),
-                      reinterpret_cast<float(*)[3]>(const_cast<float*>(WallNormals())),
-                      const_cast<unsigned*>(WallIndices()), 24);
+    // A flat picture takes the back walls as one polygon each, behind the
+    // whole scene; otherwise the walls are drawn and culled as quads.
+    std::vector<float> back;
+    GetBackSideValues(back);
+    bool flat = !back.empty();
+    for (float s : back)
+      if (!context.DrawBackdrop(reinterpret_cast<const float(*)[3]>(&corners_[int(s) * 12]), 4)) {
+        flat = false;
+        break;
+      }
+    if (!flat)
+      context.DrawQuads(reinterpret_cast<float(*)[3]>(corners_),
+                        reinterpret_cast<float(*)[3]>(const_cast<float*>(WallNormals())),
+                        const_cast<unsigned*>(WallIndices()), 24);
     context.SetPolygonFrontFace(GLContext::CounterClockwise);
   }
   if (IsGridLinesVisible()) {

@@ -325,16 +325,26 @@ void Plot3D::DrawLabelsToGLContext(GLContext& context) const {
   if (!labels_ || !data_->HasAnyLabels()) return;
   const CubeMapping map(*axes_);
   const unsigned n = data_->size();
+  // The labels draw in their own styles' fonts, as on screen, not in the
+  // font the context was left with (the axis numbers'); a style's font is
+  // made for the context once for its run of labels.
+  const OvLabel* current = nullptr;
   for (unsigned i = 0; i < n; ++i) {
     float x, y, z;
     if (!data_->HasLabel(i) || !Drawable(*data_, map, i, x, y, z)) continue;
     const OvLabel* style = labels_->GetLabelStylePointer(i);
+    if (style != current) {
+      if (current) context.PopFont();
+      context.PushFont(style->GetFont());
+      current = style;
+    }
     // A label without a colour of its own is drawn in its point's colour, as
     // on screen: under a colouring by value or category that is not the
     // colour of the point's style.
     if (style->GetColor() == 0xFFFFFFFF) context.SetColor(mapper_->GetObjectColor(i), 1.0f);
     style->RenderToGLContext(context, data_->GetLabel(i), Vector3D(x, y, z), fontScale_, camera_);
   }
+  if (current) context.PopFont();
 }
 
 void Plot3D::DrawDataWithNames() const {

@@ -1,6 +1,7 @@
 #include "glplot/styles/SymbolShapes.h"
 
 #include "glplot/context/GLHelpers.h"
+#include "glplot/draw/FlatShape.h"
 #include "glplot/draw/GLContext.h"
 
 #include <GL/gl.h>
@@ -61,6 +62,25 @@ void FlatNormal(const float* p0, const float* p1, const float* p2, float n[3]) {
   VectorDifference(p1, p2, b);
   CrossProduct(a, b, n);
   NormalizeVector(n);
+}
+
+// A circle of the radius about the z axis at the height, in 24 points.
+void AddRing(FlatShape& shape, float radius, float z) {
+  for (int k = 0; k < 24; ++k) {
+    const double a = k * 2.0 * M_PI / 24;
+    shape.points.emplace_back(float(radius * std::cos(a)), float(radius * std::sin(a)), z);
+  }
+}
+
+// The corners of a polyhedron drawn by DrawIndexedFaces: each on the unit
+// sphere, scaled.
+template <int N>
+void AddScaledCorners(FlatShape& shape, const float (&vertices)[N][3], float scale) {
+  for (const auto& v : vertices) {
+    float p[3] = {v[0], v[1], v[2]};
+    NormalizeVector(p);
+    shape.points.emplace_back(p[0] * scale, p[1] * scale, p[2] * scale);
+  }
 }
 
 }  // namespace
@@ -124,6 +144,24 @@ void SphereStyle::DrawToGLContext(GLContext& context) const {
   context.DrawSphere(Quadric(), GetSize() / 2, GetDetails(), GetDetails());
 }
 
+bool SphereStyle::FlatOutline(FlatShape& shape) const {
+  if (GetDrawStyle() != 0) return false;
+  shape.ballRadius = GetSize() / 2;
+  return true;
+}
+
+bool DiskStyle::FlatOutline(FlatShape& shape) const {
+  if (GetDrawStyle() != 0) return false;
+  AddRing(shape, GetSize() / 2, 0);
+  return true;
+}
+
+bool DiskStyleStandalone::FlatOutline(FlatShape& shape) const {
+  if (GetDrawStyle() != 0) return false;
+  AddRing(shape, GetSize() / 2, 0);
+  return true;
+}
+
 void DiskStyle::Draw() const {
   if (Quadric()) gluDisk(Quadric(), 0, GetSize() / 2, GetDetails(), GetDetails());
 }
@@ -150,6 +188,14 @@ ConeStyle::ConeStyle(float size, int drawStyle, int details)
 void ConeStyle::SetSize(float size) {
   QuadricBaseStyle::SetSize(size);
   cap_.SetSize(size);
+}
+
+bool ConeStyle::FlatOutline(FlatShape& shape) const {
+  if (GetDrawStyle() != 0) return false;
+  const float h = GetSize() / 2;
+  shape.points.emplace_back(0.0f, 0.0f, -h);
+  AddRing(shape, h, h);
+  return true;
 }
 
 void ConeStyle::Draw() const {
@@ -179,6 +225,14 @@ void CylinderStyle::SetSize(float size) {
   QuadricBaseStyle::SetSize(size);
   bottom_.SetSize(size);
   top_.SetSize(size);
+}
+
+bool CylinderStyle::FlatOutline(FlatShape& shape) const {
+  if (GetDrawStyle() != 0) return false;
+  const float h = GetSize() / 2;
+  AddRing(shape, h, -h);
+  AddRing(shape, h, h);
+  return true;
 }
 
 void CylinderStyle::Draw() const {
@@ -219,6 +273,19 @@ void DrawSolidTorus(float inner, float outer, int sides, int rings) {
   }
 }
 
+bool TorusStyle::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  const float inner = GetSize() / 4, outer = GetSize() / 2;
+  for (int i = 0; i < 24; ++i) {
+    const double t = i * 2.0 * M_PI / 24;
+    for (int j = 0; j < 8; ++j) {
+      const double p = j * 2.0 * M_PI / 8, r = outer + inner * std::cos(p);
+      shape.points.emplace_back(float(std::cos(t) * r), float(std::sin(t) * r), float(inner * std::sin(p)));
+    }
+  }
+  return true;
+}
+
 void TorusStyle::Draw() const {
   ApplyDrawStyle(drawStyle_);
   DrawSolidTorus(GetSize() / 4, GetSize() / 2, 10, 10);
@@ -230,6 +297,13 @@ void TorusStyle::DrawToGLContext(GLContext& context) const {
 }
 
 // ---- cubes -----------------------------------------------------------------------
+
+bool CubeStyleBase::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  const float h = GetSize() / 2;
+  for (int i = 0; i < 8; ++i) shape.points.emplace_back(i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h);
+  return true;
+}
 
 void CubeStyleBase::Draw() const {
   const float h = GetSize() / 2;
@@ -317,6 +391,12 @@ TetrahedronStyle::TetrahedronStyle(float size, int drawStyle) : SymbolStyleObjec
 
 const int (*TetrahedronStyle::Faces())[3] { return kTetraFaces; }
 
+bool TetrahedronStyle::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  AddScaledCorners(shape, vertices_, GetSize());
+  return true;
+}
+
 void TetrahedronStyle::Draw() const {
   ApplyDrawStyle(drawStyle_);
   DrawIndexedFaces<4, 4>(vertices_, kTetraFaces, GetSize());
@@ -344,6 +424,12 @@ void OctahedronStyle::Build() {
 }
 
 const int (*OctahedronStyle::Faces())[3] { return kOctaFaces; }
+
+bool OctahedronStyle::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  AddScaledCorners(shape, vertices_, 0.9f * GetSize());
+  return true;
+}
 
 void OctahedronStyle::Draw() const {
   ApplyDrawStyle(drawStyle_);
@@ -373,6 +459,12 @@ void IcosahedronStyle::Build() {
 }
 
 const int (*IcosahedronStyle::Faces())[3] { return kIcosaFaces; }
+
+bool IcosahedronStyle::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  AddScaledCorners(shape, vertices_, 0.9f * GetSize());
+  return true;
+}
 
 void IcosahedronStyle::Draw() const {
   ApplyDrawStyle(drawStyle_);
@@ -408,6 +500,12 @@ void DodecahedronStyle::Build() {
 }
 
 const int (*DodecahedronStyle::Faces())[5] { return kDodecaFaces; }
+
+bool DodecahedronStyle::FlatOutline(FlatShape& shape) const {
+  if (drawStyle_ != 0) return false;
+  for (const auto& v : vertices_) shape.points.emplace_back(v[0], v[1], v[2]);
+  return true;
+}
 
 void DodecahedronStyle::Draw() const {
   ApplyDrawStyle(drawStyle_);

@@ -8,6 +8,7 @@ class GLUquadric;
 namespace OvPlot {
 
 class GLContext;
+struct FlatShape;
 
 class SymbolStyleObject {
 public:
@@ -23,6 +24,9 @@ public:
   // corners are at its size), so that is what a shape says unless it knows
   // better.
   virtual float Reach() const { return size_; }
+  // The filled shape as a vector picture draws it (FlatShape); false for a
+  // shape drawn as lines or points, which such a picture keeps as they are.
+  virtual bool FlatOutline(FlatShape&) const { return false; }
 
 protected:
   SymbolStyleObject(const SymbolStyleObject&) = default;
@@ -71,6 +75,7 @@ public:
   SymbolStyleObject* Clone() const override { return new SphereStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
 };
 
 class DiskStyle : public QuadricBaseStyle {
@@ -79,6 +84,7 @@ public:
   SymbolStyleObject* Clone() const override { return new DiskStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
 };
 
 // A disk seen from both sides: culling is switched off around it.
@@ -88,6 +94,7 @@ public:
   SymbolStyleObject* Clone() const override { return new DiskStyleStandalone(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
 };
 
 // Cone and cylinder leave the matrix translated by (0, 0, size / 2): callers
@@ -98,6 +105,7 @@ public:
   SymbolStyleObject* Clone() const override { return new ConeStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   void SetSize(float size) override;
   const DiskStyle& Cap() const { return cap_; }
 
@@ -111,6 +119,7 @@ public:
   SymbolStyleObject* Clone() const override { return new CylinderStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   void SetSize(float size) override;
   const DiskStyle& BottomCap() const { return bottom_; }
   const DiskStyle& TopCap() const { return top_; }
@@ -126,6 +135,7 @@ public:
   SymbolStyleObject* Clone() const override { return new TorusStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
 
 private:
   int drawStyle_;
@@ -138,6 +148,7 @@ public:
   // Immediate mode: fill, lines, or points for any other draw style.
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   int GetDrawStyle() const { return drawStyle_; }
 
 private:
@@ -166,6 +177,7 @@ public:
   SymbolStyleObject* Clone() const override { return new TetrahedronStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   static const int (*Faces())[3];
   const float (*Vertices() const)[3] { return vertices_; }
 
@@ -180,6 +192,7 @@ public:
   SymbolStyleObject* Clone() const override { return new OctahedronStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   void SetSize(float size) override;
   static const int (*Faces())[3];
   const float (*Vertices() const)[3] { return vertices_; }
@@ -196,6 +209,7 @@ public:
   SymbolStyleObject* Clone() const override { return new IcosahedronStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   void SetSize(float size) override;
   static const int (*Faces())[3];
   const float (*Vertices() const)[3] { return vertices_; }
@@ -212,6 +226,7 @@ public:
   SymbolStyleObject* Clone() const override { return new DodecahedronStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  bool FlatOutline(FlatShape& shape) const override;
   void SetSize(float size) override;
   static const int (*Faces())[5];
   const float (*Vertices() const)[3] { return vertices_; }

@@ -2,6 +2,7 @@
 
 #include "glplot/base/OvRGB.h"
 #include "glplot/context/GLHelpers.h"
+#include "glplot/draw/FlatShape.h"
 #include "glplot/draw/GLContext.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/SymbolShapes.h"
@@ -159,8 +160,12 @@ void SymbolStyle::DrawToGLContext(GLContext& context) const {
   context.SetColor(style_.color, style_.transparency);
   context.SetLineStipple(style_.lineStyle);
   context.SetPolygonStipple(style_.fillStyle);
-  // The shapes draw in OpenGL directly, which a vector export records too.
-  if (object_) object_->Draw();
+  if (!object_) return;
+  // A flat picture takes a filled shape as one outline; otherwise the
+  // shapes draw in OpenGL directly, which a vector export records too.
+  FlatShape flat;
+  if (object_->FlatOutline(flat) && context.DrawFlatShape(flat)) return;
+  object_->Draw();
 }
 
 void SymbolStyle::InitFromConfig(const ConfigNode& node) {

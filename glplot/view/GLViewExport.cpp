@@ -324,11 +324,19 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     }
     const GLint bufferSize = kExportBufferSizes[pass];
     lastExportBufferSizes_.push_back(bufferSize);
-    const GLint sort = (simplify || pass >= 2) ? GL2PS_SIMPLE_SORT : GL2PS_BSP_SORT;
+    // The plots write their texts, symbols and walls as elements of the
+    // file, one each, at their depths: gl2ps's BSP tree would cut every
+    // line and triangle of the scene along the depth plane of each of them
+    // (a wall into thousands of slivers), so the page is ordered by depth
+    // alone, whether simplified or not. The walls come first, at the far
+    // end of the depth range, and their grid lines after them.
+    (void)simplify;
+    const GLint sort = GL2PS_SIMPLE_SORT;
     GLint options = GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT;
     if (type == GL2PSTypeCompressedSVG) options |= GL2PS_COMPRESS;
     GLint state = gl2psBeginPage(file.c_str(), "Nordveil GLView", nullptr, type == GL2PSTypeEPS ? GL2PS_EPS : GL2PS_SVG,
                                  sort, options, GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, page, file.c_str());
+    context.SetFileFormat(type == GL2PSTypeEPS ? GL2PS_EPS : GL2PS_SVG);
     if (state == GL2PS_SUCCESS) {
       InitGLContext(context);
       PreDrawGLContext(context);

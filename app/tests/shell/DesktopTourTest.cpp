@@ -2878,7 +2878,7 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
     r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
   };
   // The symbols' green, and the marking colour as the light shades it
-  // (yellow to olive; the cube's walls are pale green, its lines grey).
+  // (yellow to olive; the cube's walls and lines are grey).
   auto symbolInk = [&](std::uint32_t p) {
     int r, g, b;
     channels(p, r, g, b);

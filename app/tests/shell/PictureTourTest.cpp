@@ -8,7 +8,8 @@
 // clipboard's file list names) and printed to a PDF file through the GTK
 // print dialog. After each the program is alive and its window is back; a
 // bitmap is of the size asked and not of one colour; a vector picture
-// holds the plot's marks (polygons) and its header as text. Commands reach
+// holds the plot's walls and marks as one shape each and its header and
+// axis numbers as text, in a file that can be mailed. Commands reach
 // the program through its test channel. CTest runs the tour as
 // app_tests.xvfb_pictures; without a display or the desktop tools it skips.
 #include <gtest/gtest.h>
@@ -208,19 +209,25 @@ protected:
     EXPECT_EQ(facts.height, height) << what;
     EXPECT_GT(facts.colours, 50) << what << ": a picture of " << facts.colours << " colours";
   }
-  // An SVG picture's text: the plot's marks and walls as polygons, its
-  // header as text.
-  void ExpectSvg(const std::string& svg, const std::string& header, const std::string& what) {
+  // An SVG picture's text: the plot's walls, arrows and marks as one shape
+  // each (at least one a point), its header and axis numbers as text; a
+  // file of a size that can be mailed (the marks' thousands of triangles
+  // made 19 MB of the example's 150 points).
+  void ExpectSvg(const std::string& svg, const std::string& header, std::size_t points, const std::string& what) {
     EXPECT_NE(svg.find("<svg"), std::string::npos) << what;
-    EXPECT_GT(Count(svg, "<polygon"), 1000u) << what;
+    EXPECT_GE(Count(svg, "<polygon") + Count(svg, "<circle"), points + 3) << what;
     EXPECT_NE(svg.find(">" + header + "</text>"), std::string::npos) << what << ": no header text";
+    EXPECT_GT(Count(svg, "<text"), 10u) << what;
+    EXPECT_LT(svg.size(), 2000000u) << what;
   }
-  // An EPS picture: its header shown as PostScript text, and its triangles.
-  void ExpectEps(const std::string& eps, const std::string& header, const std::string& what) {
+  // An EPS picture: its header shown as PostScript text, and its filled
+  // shapes.
+  void ExpectEps(const std::string& eps, const std::string& header, std::size_t points, const std::string& what) {
     EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << what;
-    EXPECT_NE(eps.find("(" + header + ")"), std::string::npos) << what << ": no header text";
-    EXPECT_GT(Count(eps, " T\n") + Count(eps, " ST\n"), 1000u) << what;
+    EXPECT_NE(eps.find("(" + header + ") show"), std::string::npos) << what << ": no header text";
+    EXPECT_GE(Count(eps, "closepath fill"), points + 3) << what;
     EXPECT_NE(eps.find("%%EOF"), std::string::npos) << what;
+    EXPECT_LT(eps.size(), 2000000u) << what;
   }
 
   // The plot's client size, as the Copy dialog's original size shows it.
@@ -280,7 +287,7 @@ protected:
     return path;
   }
 
-  void Tour(int command, const std::string& name, const std::string& header) {
+  void Tour(int command, const std::string& name, const std::string& header, std::size_t points) {
     SCOPED_TRACE(name);
     ASSERT_NO_FATAL_FAILURE(OpenPlot(command, name));
     for (const char* extension : {"png", "jpg", "bmp", "svg", "svgz", "eps"}) {
@@ -298,11 +305,11 @@ protected:
     ASSERT_GT(height, 300);
     for (const char* extension : {"png", "jpg", "bmp"})
       ExpectPicture(folder / (name + "." + extension), width, height, name + "." + extension);
-    ExpectSvg(ReadBytes(folder / (name + ".svg")), header, name + ".svg");
+    ExpectSvg(ReadBytes(folder / (name + ".svg")), header, points, name + ".svg");
     ASSERT_EQ(0, std::system(("gzip -dc " + Quoted((folder / (name + ".svgz")).string()) + " > " +
                               Quoted((folder / (name + "-unpacked.svg")).string())).c_str()));
-    ExpectSvg(ReadBytes(folder / (name + "-unpacked.svg")), header, name + ".svgz");
-    ExpectEps(ReadBytes(folder / (name + ".eps")), header, name + ".eps");
+    ExpectSvg(ReadBytes(folder / (name + "-unpacked.svg")), header, points, name + ".svgz");
+    ExpectEps(ReadBytes(folder / (name + ".eps")), header, points, name + ".eps");
 
     // Copy as a bitmap at 640 x 480: the clipboard's bitmap of that size.
     ASSERT_NO_FATAL_FAILURE(Copy(0, 1, d));
@@ -357,7 +364,7 @@ protected:
       if (c.width > 0)
         ExpectPicture(file, c.width, c.height, what);
       else
-        ExpectEps(ReadBytes(file), header, what);
+        ExpectEps(ReadBytes(file), header, points, what);
       // Each copy writes its file anew.
       fs::remove(file);
     }
@@ -402,8 +409,9 @@ protected:
 
 TEST_F(OzmiraPictureTour, ThreeDimensionalPlotsGiveEveryPictureTheyOffer) {
   ASSERT_NO_FATAL_FAILURE(StartTheProgram());
-  ASSERT_NO_FATAL_FAILURE(Tour(kScores3D, "scores3d", "Scores Num vs. Comp[1] vs. Comp[2]"));
-  ASSERT_NO_FATAL_FAILURE(Tour(kLoadings3D, "loadings3d", "Loadings Num vs. Comp[1] vs. Comp[2]"));
+  // The example's 150 rows; its loadings plot has one point a variable.
+  ASSERT_NO_FATAL_FAILURE(Tour(kScores3D, "scores3d", "Scores Num vs. Comp[1] vs. Comp[2]", 150));
+  ASSERT_NO_FATAL_FAILURE(Tour(kLoadings3D, "loadings3d", "Loadings Num vs. Comp[1] vs. Comp[2]", 1));
   ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + mainWindow + " key --clearmodifiers alt+F4").c_str()));
   EXPECT_EQ(0, screentest::ExitStatus(program));
   program = -1;

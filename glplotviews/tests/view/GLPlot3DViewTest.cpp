@@ -13,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <FTGL/ftgl.h>
 #include <boost/shared_ptr.hpp>
+#include <cairo.h>
 
 #include "glplot/axes/Axis.h"
 #include "glplot/camera/Camera.h"
@@ -29,7 +32,9 @@
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "glplot/styles/StyleToStyleMapper.h"
+#include "glplot/styles/OvLabel.h"
 #include "glplot/styles/SymbolStyle.h"
+#include "glplot/styles/SymbolStyleFactory.h"
 #include "glplot/tests/ViewTestSupport.h"
 #include "glplotviews/config/ConfigHandler.h"
 #include "glplotviews/config/ConfigSettingsFile.h"
@@ -110,6 +115,27 @@ protected:
     return recordOnly || GLPlot3DView::SaveVectorPlot(path, kind, many);
   }
 };
+
+// The axis font of the shipped plot settings: glyphs drawn as shapes,
+// facing the viewer.
+FontInfo SettingsAxisFont() {
+  FontInfo font;
+  font.name = "Arial";
+  font.type = Polygonal;
+  font.billboarded = true;
+  font.size = 20;
+  return font;
+}
+
+// The camera as the program places it, the whole cube and its texts in sight.
+void ShowTheWholeCube(GLPlot3DView& view) {
+  Camera* camera = view.GetCamera();
+  camera->SetSceneCenter(Vector3D(0, 0, 0));
+  camera->SetSceneRadius(2.0f);
+  camera->SetPosition(Vector3D(2.5f, 3.0f, 5.0f));
+  camera->LookAt(Vector3D(0, 0, 0));
+  camera->ShowEntireScene();
+}
 
 class GLPlot3DViewTest : public ::testing::Test {
 protected:
@@ -633,38 +659,34 @@ TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
   EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
-// The walls of a plot that fills its view reach past the view's edges, where
-// clipping adds vertices to them. Every vertex of the smooth-shaded
-// triangles ("x y r g b" three times, then "ST") has a real colour: the lit
-// walls and points are never black, and never not a number.
-TEST_F(GLPlot3DViewTest, EpsTrianglesCutAtTheViewsEdgeKeepTheirColours) {
+// The walls of a plot that fills its view reach past the view's edges. The
+// EPS holds each back wall as one filled path of its own ("r g b
+// setrgbcolor newpath x y moveto x y lineto ... closepath fill"), cut at the
+// page's edges: every corner lies on the page, some on its edges, and every
+// wall is in the side colour.
+TEST_F(GLPlot3DViewTest, EpsWallsCutAtTheViewsEdgeKeepTheirColour) {
   RecordingView view;
   Open(view, 200, 160);
-  view.SetPlot(MakePlot(view, Grid(30)));
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, Grid(30));
+  plot->GetPlotCube().SetSideColor(0x336699);
+  view.SetPlot(plot);
   view.SendMessage(WM_PAINT);
   const fs::path eps = folder_ / "walls.eps";
   ASSERT_TRUE(view.SavePlot(eps.string()));
-  std::istringstream lines(ReadBytes(eps));
-  std::string line;
-  int triangles = 0, onTheEdge = 0;
-  while (std::getline(lines, line)) {
-    if (line.size() < 3 || line.compare(line.size() - 3, 3, " ST") != 0) continue;
-    std::istringstream fields(line.substr(0, line.size() - 3));
-    std::vector<std::string> words;
-    for (std::string w; fields >> w;) words.push_back(w);
-    ASSERT_EQ(words.size(), 15u) << line;
-    ++triangles;
-    for (int v = 0; v < 3; ++v) {
-      double value[5];
-      for (int k = 0; k < 5; ++k) {
-        value[k] = std::strtod(words[v * 5 + k].c_str(), nullptr);
-        ASSERT_TRUE(std::isfinite(value[k])) << line;
-      }
-      if (value[0] == 0 || value[0] == 200 || value[1] == 0 || value[1] == 160) ++onTheEdge;
-      EXPECT_GT(value[2] + value[3] + value[4], 0.0) << "a black vertex: " << line;
+  const std::string text = ReadBytes(eps);
+  const std::regex wall("0\\.2 0\\.4 0\\.6 setrgbcolor newpath ([-0-9. a-z]*) closepath fill");
+  int walls = 0, onTheEdge = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), wall), end; it != end; ++it) {
+    ++walls;
+    std::istringstream words((*it)[1].str());
+    for (std::string x, y, op; words >> x >> y >> op;) {
+      const double wx = std::stod(x), wy = std::stod(y);
+      EXPECT_TRUE(wx >= 0 && wx <= 200 && wy >= 0 && wy <= 160) << (*it)[0];
+      if (wx == 0 || wx == 200 || wy == 0 || wy == 160) ++onTheEdge;
     }
   }
-  EXPECT_GT(triangles, 0);
+  // Three walls or more lie behind the data.
+  EXPECT_GE(walls, 3);
   // The check would say nothing if no wall were cut.
   EXPECT_GT(onTheEdge, 0);
 }
@@ -672,25 +694,12 @@ TEST_F(GLPlot3DViewTest, EpsTrianglesCutAtTheViewsEdgeKeepTheirColours) {
 // The axis font of the shipped plot settings draws its glyphs as shapes
 // (polygons; outlines and extruded polygons alike). Mesa's software
 // renderer used to end the program on such glyphs in feedback mode, the
-// mode the vector export draws in; now the pictures are written and hold
-// the axis texts: far more shapes than the same scene with bitmap texts,
-// which the export writes as text elements.
+// mode the vector export draws in, and picking still draws them. The
+// pictures are written and hold the axis texts as text elements, as with
+// bitmap texts: no more shapes than the same scene with bitmap texts.
 TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
-  FontInfo stored;
-  stored.name = "Arial";
-  stored.type = Polygonal;
-  stored.billboarded = true;
-  stored.size = 20;
+  const FontInfo stored = SettingsAxisFont();
   if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
-  // The camera as the program places it, the whole cube and its texts in sight.
-  auto place = [](GLPlot3DView& view) {
-    Camera* camera = view.GetCamera();
-    camera->SetSceneCenter(Vector3D(0, 0, 0));
-    camera->SetSceneRadius(2.0f);
-    camera->SetPosition(Vector3D(2.5f, 3.0f, 5.0f));
-    camera->LookAt(Vector3D(0, 0, 0));
-    camera->ShowEntireScene();
-  };
   auto shapes = [](const std::string& svg) {
     std::size_t n = 0;
     for (const char* tag : {"<polygon", "<polyline", "<path"})
@@ -702,7 +711,7 @@ TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
     RecordingView view;
     Open(view, 200, 160);
     view.SetPlot(MakePlot(view, Grid(30)));
-    place(view);
+    ShowTheWholeCube(view);
     view.SendMessage(WM_PAINT);
     ASSERT_TRUE(view.SavePlot((folder_ / "bitmap.svg").string()));
     bitmapShapes = shapes(ReadBytes(folder_ / "bitmap.svg"));
@@ -713,14 +722,16 @@ TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
     RecordingView view;
     Open(view, 200, 160);
     view.SetPlot(MakePlot(view, Grid(30), &font));
-    place(view);
+    ShowTheWholeCube(view);
     view.SendMessage(WM_PAINT);
     // Picking draws the glyphs too, in selection mode.
     view.Select(OvPointF(100, 80));
     const std::string name = "glyphs" + std::to_string(int(type));
     ASSERT_TRUE(view.SavePlot((folder_ / (name + ".svg")).string())) << type;
     ASSERT_TRUE(view.SavePlot((folder_ / (name + ".eps")).string())) << type;
-    EXPECT_GT(shapes(ReadBytes(folder_ / (name + ".svg"))), bitmapShapes + 100) << type;
+    const std::string svg = ReadBytes(folder_ / (name + ".svg"));
+    EXPECT_LE(shapes(svg), bitmapShapes) << type;
+    EXPECT_NE(svg.find(">0</text>"), std::string::npos) << type;
     EXPECT_NE(ReadBytes(folder_ / (name + ".eps")).find("%%EOF"), std::string::npos) << type;
   }
   EXPECT_TRUE(driver_.MessageBoxes().empty());
@@ -1155,4 +1166,343 @@ TEST_F(GLPlot3DViewTest, EveryShapeIsPickedAlsoWhenHighlighted) {
     view.Select(OvPointF(float(middle.x), float(middle.y)));
     EXPECT_EQ(hit, std::vector<unsigned>{2});
   }
+}
+
+// ---- vector pictures as the window shows them ------------------------------------
+
+namespace {
+
+// A picture's pixels as 0xRRGGBB, rows from the top.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t At(int x, int y) const { return rgb[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// A PNG file's pixels; none when it does not decode.
+Pixels PixelsOfPng(const fs::path& path) {
+  Pixels p;
+  const std::string bytes = ReadBytes(path);
+  cairo_surface_t* s = OvDecodePng(bytes.data(), bytes.size());
+  if (!s) return p;
+  cairo_surface_flush(s);
+  p.width = cairo_image_surface_get_width(s);
+  p.height = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, data + y * stride + 4 * x, 4);
+      p.rgb.push_back(v & 0xFFFFFF);
+    }
+  cairo_surface_destroy(s);
+  return p;
+}
+
+// The SVG drawn by librsvg at the given size onto white.
+Pixels RenderedSvg(const fs::path& svg, int width, int height) {
+  const fs::path png = svg.string() + ".png";
+  OzToolOutputAndErrors("rsvg-convert -b white -w " + std::to_string(width) + " -h " + std::to_string(height) +
+                        " -o '" + png.string() + "' '" + svg.string() + "'");
+  return PixelsOfPng(png);
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+int CountNear(const Pixels& p, std::uint32_t colour, int tolerance) {
+  return int(std::count_if(p.rgb.begin(), p.rgb.end(), [&](std::uint32_t v) { return Near(v, colour, tolerance); }));
+}
+
+// The colour most pixels have, white (the background) left out.
+std::uint32_t CommonestColour(const Pixels& p) {
+  std::map<std::uint32_t, int> counts;
+  for (std::uint32_t v : p.rgb)
+    if (v != 0xFFFFFF) ++counts[v];
+  std::uint32_t best = 0xFFFFFF;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) best = colour, most = n;
+  return best;
+}
+
+// The box of the strongly red pixels (a red text over grey and white).
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  int Height() const { return bottom - top + 1; }
+};
+
+Box RedBox(const Pixels& p) {
+  Box b;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t v = p.At(x, y);
+      const int r = int(v >> 16 & 0xFF), g = int(v >> 8 & 0xFF), bl = int(v & 0xFF);
+      if (r < 150 || r - g < 90 || r - bl < 90) continue;
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    }
+  return b;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Labels on the plot's points in the label style given.
+void LabelThePoints(Plot3D& plot, const std::vector<std::string>& labels, const FontInfo& font, unsigned colour) {
+  auto data = boost::dynamic_pointer_cast<Series3DData>(plot.GetData());
+  ASSERT_NE(data, nullptr);
+  plot.SetLabels(data);
+  for (unsigned k = 0; k < labels.size(); ++k) data->SetLabel(0, k, labels[k]);
+  OvLabel& style = *data->GetLabelStyleIndex(0);
+  style.SetFontInfo(font);
+  style.SetColor(colour);
+}
+
+FontInfo LabelFont() {
+  FontInfo font;
+  font.name = "Arial";
+  font.type = Bitmap;
+  font.size = 14;
+  font.billboarded = true;
+  return font;
+}
+
+}  // namespace
+
+// The walls show the side colour as it is set, in the window's bitmap and
+// in the vector pictures alike; lit, they took the stale diffuse material
+// of the last axis arrow drawn, light green for every side colour.
+TEST_F(GLPlot3DViewTest, WallsAreInTheSideColourInBitmapsAndVectorPictures) {
+  const bool svgTool = OzHaveTool("rsvg-convert");
+  const struct {
+    unsigned set, shown;
+    const char* eps;
+  } cases[] = {{0xFFFFFFFFu, 0xA0A0A0, "0.63 0.63 0.63 setrgbcolor"},
+               {0xFF0000, 0xFF0000, "1 0 0 setrgbcolor"},
+               {0x3366CC, 0x3366CC, "0.2 0.4 0.8 setrgbcolor"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.eps);
+    RecordingView view;
+    Open(view, 200, 160);
+    boost::shared_ptr<Plot3D> plot = MakePlot(view, Grid(30));
+    plot->GetPlotCube().SetSideColor(c.set);
+    view.SetPlot(plot);
+    ShowTheWholeCube(view);
+    // Twice: the second frame starts from what the first left behind.
+    view.SendMessage(WM_PAINT);
+    view.SendMessage(WM_PAINT);
+    std::unique_ptr<CBitmap> bitmap = view.CreateBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const auto* bits = static_cast<const unsigned char*>(bitmap->GetDibBits());
+    int exact = 0;
+    for (int i = 0; i < 200 * 160; ++i)
+      if ((std::uint32_t(bits[3 * i + 2]) << 16 | std::uint32_t(bits[3 * i + 1]) << 8 | bits[3 * i]) == c.shown)
+        ++exact;
+    // The three back walls fill a good part of the picture.
+    EXPECT_GT(exact, 200 * 160 / 10) << "bitmap";
+    const fs::path svg = folder_ / "walls.svg", eps = folder_ / "walls.eps";
+    ASSERT_TRUE(view.SavePlot(eps.string()));
+    EXPECT_EQ(Occurrences(ReadBytes(eps), std::string(c.eps) + " newpath"), 3u) << "eps";
+    ASSERT_TRUE(view.SavePlot(svg.string()));
+    // Drawn by librsvg, the grid's smoothed lines take more of the walls.
+    if (svgTool) {
+      EXPECT_GT(CountNear(RenderedSvg(svg, 200, 160), c.shown, 3), 200 * 160 / 20) << "svg";
+    }
+  }
+  if (!svgTool) GTEST_SKIP() << "librsvg2-bin is not installed";
+}
+
+// A vector picture holds each filled symbol as one shape (a circle for a
+// ball, one outline for the others), not the many triangles of its faces,
+// and each point label as one text element, as EPS and SVG.
+TEST_F(GLPlot3DViewTest, VectorPicturesHoldOneShapePerSymbolAndOneTextPerLabel) {
+  if (FTHandler::Instance()->FontFile("Arial", Regular).empty()) GTEST_SKIP() << "no font for Arial";
+  const std::vector<Vector3D> points = {{0, 0, 0}, {4, 1, 2}, {1, 4, 3}, {3, 3, 1}, {2, 1, 4}, {4, 4, 4}};
+  const std::vector<std::string> labels = {"P0", "P1", "P2", "P3", "P4", "P5"};
+  for (int shape : {SymbolStyleFactory::Cube, SymbolStyleFactory::Sphere, SymbolStyleFactory::Tetrahedron,
+                    SymbolStyleFactory::Cone, SymbolStyleFactory::Dodecahedron, SymbolStyleFactory::Octahedron,
+                    SymbolStyleFactory::Icosahedron, SymbolStyleFactory::Torus, SymbolStyleFactory::Cylinder,
+                    SymbolStyleFactory::Disk}) {
+    const std::string name = SymbolStyleFactory::ToSymbolStyleString(SymbolStyleFactory::DefaultSymbolStyle(shape));
+    SCOPED_TRACE(name);
+    RecordingView view;
+    Open(view, 300, 300);
+    boost::shared_ptr<Plot3D> plot = MakePlot(view, points);
+    const boost::shared_ptr<SymbolStyle> style = plot->GetStyles()->GetStyleIndex(0);
+    style->SetDefaultSymbolObject(SymbolStyleFactory::DefaultSymbolStyle(shape), SymbolDrawStyleEnum::Fill,
+                                  style->GetSize());
+    style->SetColor(0x3366CC);
+    LabelThePoints(*plot, labels, LabelFont(), 0xCC0000);
+    view.SetPlot(plot);
+    ShowTheWholeCube(view);
+    view.SendMessage(WM_PAINT);
+    const fs::path svg = folder_ / (name + ".svg"), eps = folder_ / (name + ".eps");
+    ASSERT_TRUE(view.SavePlot(svg.string()));
+    ASSERT_TRUE(view.SavePlot(eps.string()));
+    const std::string svgText = ReadBytes(svg), epsText = ReadBytes(eps);
+    EXPECT_EQ(Occurrences(svgText, "fill=\"#3366cc\""), points.size()) << svgText.substr(0, 3000);
+    EXPECT_EQ(Occurrences(epsText, "0.2 0.4 0.8 setrgbcolor newpath"), points.size());
+    EXPECT_EQ(Occurrences(svgText, shape == SymbolStyleFactory::Sphere ? "<circle fill=\"#3366cc\""
+                                                                       : "<polygon fill=\"#3366cc\""),
+              points.size());
+    for (const std::string& label : labels) {
+      EXPECT_EQ(Occurrences(svgText, "fill=\"#cc0000\">" + label + "</text>"), 1u) << label;
+      EXPECT_EQ(Occurrences(epsText, "(" + label + ") show"), 1u) << label;
+    }
+  }
+  if (!OzHaveTool("xmllint")) return;
+  EXPECT_EQ(std::system(("xmllint --noout '" + (folder_ / "Sphere.svg").string() + "'").c_str()), 0);
+}
+
+// The SVG drawn at the size of the plot's PNG picture shows what the PNG
+// shows: its walls in the same colour, its point label as tall and in the
+// same place (librsvg draws the text with the same font file at the same
+// pixel size as the window's glyphs).
+TEST_F(GLPlot3DViewTest, SvgDrawnAtThePngsSizeShowsItsWallsAndLabel) {
+  if (!OzHaveTool("rsvg-convert")) GTEST_SKIP() << "librsvg2-bin is not installed";
+  if (FTHandler::Instance()->FontFile("Arial", Regular).empty()) GTEST_SKIP() << "no font for Arial";
+  RecordingView view;
+  Open(view, 300, 300);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, {{0, 0, 0}, {2, 2, 2}, {4, 4, 4}});
+  plot->GetStyles()->GetStyleIndex(0)->SetColor(0x3366CC);
+  LabelThePoints(*plot, {"", "Hg"}, LabelFont(), 0xFF0000);
+  view.SetPlot(plot);
+  ShowTheWholeCube(view);
+  view.SendMessage(WM_PAINT);
+  const fs::path png = folder_ / "plot.png", svg = folder_ / "plot.svg";
+  ASSERT_TRUE(view.SavePlot(png.string()));
+  ASSERT_TRUE(view.SavePlot(svg.string()));
+  const Pixels bitmap = PixelsOfPng(png), drawn = RenderedSvg(svg, 300, 300);
+  ASSERT_EQ(bitmap.width, 300);
+  ASSERT_EQ(drawn.width, 300);
+  EXPECT_EQ(CommonestColour(bitmap), 0xA0A0A0u);
+  EXPECT_TRUE(Near(CommonestColour(drawn), 0xA0A0A0, 3)) << std::hex << CommonestColour(drawn);
+  const Box a = RedBox(bitmap), b = RedBox(drawn);
+  ASSERT_GE(a.right, 0) << "no label in the PNG";
+  ASSERT_GE(b.right, 0) << "no label in the SVG";
+  EXPECT_NEAR(b.Height(), a.Height(), 1);
+  EXPECT_NEAR(b.top, a.top, 2);
+  EXPECT_NEAR(b.left, a.left, 2);
+}
+
+// ---- axis numbers and titles after turns ------------------------------------------------
+
+namespace {
+
+// A text of a vector picture as drawn: the box of its ink on the page, rows
+// from the top, from the file's own place and size and the face's glyphs.
+struct PageText {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<PageText> PageTexts(const std::string& svg, FTFont& face) {
+  std::vector<PageText> texts;
+  const std::regex element("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" [^>]*font-size=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+    PageText t;
+    t.text = (*it)[4].str();
+    const double x = std::stod((*it)[1].str()), y = std::stod((*it)[2].str());
+    // The face is set at 100 pixels to the em.
+    const double k = std::stod((*it)[3].str()) / 100.0;
+    const FTBBox box = face.BBox(t.text.c_str());
+    t.left = x + k * box.Lower().Xf(), t.right = x + k * box.Upper().Xf();
+    t.top = y - k * box.Upper().Yf(), t.bottom = y - k * box.Lower().Yf();
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
+
+}  // namespace
+
+// Turned every way round the plot, the axis numbers of the shipped settings'
+// font (shapes scaled into the scene) never lie over one another on the
+// page, as the picture writes them; and the axis titles are written however
+// the cube stands in front of their arrows' tips.
+TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
+  const FontInfo stored = SettingsAxisFont();
+  const std::string file = FTHandler::Instance()->FontFile(stored.name, stored.style);
+  if (file.empty()) GTEST_SKIP() << "no font for Arial";
+  FTPolygonFont face(file.c_str());
+  ASSERT_TRUE(face.FaceSize(100, 72));
+  // The scores of the example project: a number for each row along X, two
+  // components of about -3 to 3.
+  std::vector<Vector3D> points;
+  for (int i = 0; i < 150; ++i)
+    points.emplace_back(float(i + 1), float(3.5 * std::sin(i * 0.7)), float(2.8 * std::cos(i * 1.3)));
+  RecordingView view;
+  Open(view, 400, 360);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, points, &stored);
+  for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+  view.SetPlot(plot);
+  int pictures = 0;
+  // Round the vertical, up and down, and turned about the line of sight.
+  for (int roll : {0, 135})
+    for (int elevation = -60; elevation <= 60; elevation += 30)
+      for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+        SCOPED_TRACE("roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) + ", elevation " +
+                     std::to_string(elevation));
+        Camera* camera = view.GetCamera();
+        const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
+        camera->SetSceneCenter(Vector3D(0, 0, 0));
+        camera->SetSceneRadius(2.0f);
+        camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
+                                     float(6 * std::cos(e) * std::cos(a))));
+        camera->SetUpVector(Vector3D(0, 1, 0));
+        camera->LookAt(Vector3D(0, 0, 0));
+        const Vector3D v = camera->ViewDirection(), up = camera->UpVector();
+        const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
+        const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
+        camera->SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+        camera->ShowEntireScene();
+        view.SendMessage(WM_PAINT);
+        const fs::path svg = folder_ / "turned.svg";
+        ASSERT_TRUE(view.SavePlot(svg.string()));
+        const std::string text = ReadBytes(svg);
+        const std::vector<PageText> texts = PageTexts(text, face);
+        std::vector<PageText> numbers;
+        for (const PageText& t : texts)
+          if (IsNumber(t.text)) numbers.push_back(t);
+        EXPECT_GT(numbers.size(), 6u);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+          for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const PageText &p = numbers[i], &q = numbers[j];
+            const bool overlap = p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+            EXPECT_FALSE(overlap) << "\"" << p.text << "\" at " << p.left << "," << p.bottom << " and \"" << q.text
+                                  << "\" at " << q.left << "," << q.bottom;
+          }
+        // Each title is in the window's picture where the vector picture has
+        // it: the bitmap differs there from the one without titles.
+        std::unique_ptr<CBitmap> with = view.CreateBitmap();
+        for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(" ");
+        view.SendMessage(WM_PAINT);
+        std::unique_ptr<CBitmap> without = view.CreateBitmap();
+        for (int d = 0; d < 3; ++d) plot->GetAxis()->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+        ASSERT_TRUE(with && without);
+        const auto* shown = static_cast<const unsigned char*>(with->GetDibBits());
+        const auto* bare = static_cast<const unsigned char*>(without->GetDibBits());
+        for (const char* title : {"TitleX", "TitleY", "TitleZ"}) {
+          const auto t = std::find_if(texts.begin(), texts.end(), [&](const PageText& p) { return p.text == title; });
+          ASSERT_NE(t, texts.end()) << title << " is not in the picture";
+          int differing = 0;
+          for (int y = std::max(0, int(t->top)); y <= std::min(359, int(t->bottom)); ++y)
+            for (int x = std::max(0, int(t->left)); x <= std::min(399, int(t->right)); ++x) {
+              const std::size_t at = (std::size_t(359 - y) * 400 + std::size_t(x)) * 3;
+              if (std::memcmp(shown + at, bare + at, 3) != 0) ++differing;
+            }
+          EXPECT_GT(differing, 0) << title << " is not drawn in the window's picture";
+        }
+        ++pictures;
+      }
+  EXPECT_EQ(pictures, 120);
 }
