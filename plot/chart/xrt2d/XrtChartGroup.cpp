@@ -355,9 +355,10 @@ int XrtChartGroup::FindPointsNear(int px, int py, int maxDistance, std::vector<P
   return static_cast<int>(out->size());
 }
 
-int XrtChartGroup::GetRegion(int px, int py) {
-  XrtMapResult r{};
-  const int code = XrtMap(m_chart, m_group, px, py, &r);
+namespace {
+// The region of the chart's map code; 1 (the plot's) is told apart by
+// the caller.
+int MappedRegion(int code) {
   int region = 1;
   switch (code) {
   case -100: region = 1; break;
@@ -367,6 +368,23 @@ int XrtChartGroup::GetRegion(int px, int py) {
   case -96: region = 0; break;
   default: region = 1; break;
   }
+  return region;
+}
+}  // namespace
+
+bool XrtChartGroup::InPlotArea(int px, int py) {
+  XrtMapResult r{};
+  if (MappedRegion(XrtMap(m_chart, m_group, px, py, &r)) != 1) return false;
+  const int x = xrt::GetInt(m_chart, 2816), y = xrt::GetInt(m_chart, 2817);
+  const int w = xrt::GetInt(m_chart, 1536), h = xrt::GetInt(m_chart, 1537);
+  const int left = xrt::GetInt(m_chart, 2825), right = xrt::GetInt(m_chart, 2826);
+  const int top = xrt::GetInt(m_chart, 2827), bottom = xrt::GetInt(m_chart, 2824);
+  return px >= x + left && px <= x + w - right && py >= y + top && py <= y + h - bottom;
+}
+
+int XrtChartGroup::GetRegion(int px, int py) {
+  XrtMapResult r{};
+  const int region = MappedRegion(XrtMap(m_chart, m_group, px, py, &r));
   if (region != 1) return region;
   const int x = xrt::GetInt(m_chart, 2816), y = xrt::GetInt(m_chart, 2817);
   const int w = xrt::GetInt(m_chart, 1536), h = xrt::GetInt(m_chart, 1537);
