@@ -494,17 +494,18 @@ ChartStyle& XrtChartGroup::SetPointStyle(int set, int point, const ChartStyle& s
   const int type = GetChartType();
   if (type == 5 || type == 7) dataSet = 2 * set - 1;
   else if (type == 4 || type == 6) dataSet = 4 * set - 3;
+  // The place and the look in one write, and the look kept as written
+  // (a marking makes tens of thousands of these).
   const int handle = XrtPointStyleCreate(m_chart);
-  XrtPointStyleSetValues(handle, 17920, m_group, 2304, dataSet - 1, 2305, point - 1, 1792, 0.0, 0);
   XrtDataStyle start{};
   const void* raw = nullptr;
   XrtPointStyleGetValues(handle, 1024, &raw, 0);
   if (raw) std::memcpy(&start, raw, sizeof start);
   const XrtDataStyle record = XrtPointStyle::RecordFrom(style, part != 0, start);
-  XrtPointStyleSetValues(handle, 1024, &record, 0);
+  XrtPointStyleSetValues(handle, 17920, m_group, 2304, dataSet - 1, 2305, point - 1, 1792, 0.0, 1024, &record, 0);
   PointEntry entry;
   entry.temporary = true;
-  entry.live = std::make_shared<XrtPointStyle>(m_chart, handle);
+  entry.live = std::make_shared<XrtPointStyle>(m_chart, handle, record);
   it = m_points.emplace(std::make_pair(set, point), std::move(entry)).first;
   return *it->second.live;
 }
