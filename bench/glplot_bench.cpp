@@ -5,7 +5,8 @@
 // button (the camera turns) and the paint it asks for; BM_TurnFrame: the
 // camera turned a little without the mouse, and a full paint (the frame a
 // drag ends with, a wheel step's). BM_TurnAndPickMemory: the resident size
-// over rounds of turning and of picking.
+// over rounds of turning and of picking. The 10,000 points are drawn with
+// and without labels: the difference is the labels' cost.
 //   build/bin/glplot_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -160,9 +161,9 @@ BENCHMARK(BM_TurnAndPickMemory)
 
 }  // namespace
 
-BENCHMARK(BM_DragFrame)->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DragFrame)->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_TurnFrame)->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TurnFrame)->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

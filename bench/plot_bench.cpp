@@ -20,6 +20,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CDC.h"
+#include "platform/window/ShownPictureSerial.h"
 #include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/factory/PlotFactory.h"
@@ -71,10 +72,19 @@ public:
     return p;
   }
   void Use(PlotTool* tool) { PlotToolControl::Instance()->ChangeState(tool); }
-  // The chart drawn as a repaint draws it.
+  // The chart drawn once after a gesture, as the screen draws it: a chart
+  // that the gesture changed was painted by the driver's idle pass (as the
+  // screen repaints a window that changed); one it left alone is painted
+  // as a repaint draws it (a window moved over it), as is the chart when
+  // no gesture came before. Painting it again after the idle pass painted
+  // it drew every marking and zoom twice.
   void Repaint() {
+    CWnd* chart = CWnd::FromHandle(m_plot->GetPlotWnd());
     m_driver.Idle();
-    cairo_surface_t* picture = ui::PaintWindowPicture(*CWnd::FromHandle(m_plot->GetPlotWnd()));
+    const bool painted = m_gesture && ui::ShownPictureSerial(chart->GetSafeHwnd()) != m_shownBefore;
+    m_gesture = false;
+    if (painted) return;
+    cairo_surface_t* picture = ui::PaintWindowPicture(*chart);
     if (picture) cairo_surface_destroy(picture);
   }
   // The move, the cursor and the tool tip at one pixel; the tip's text length.
@@ -86,6 +96,8 @@ public:
     return text.GetLength();
   }
   void Drag(CPoint from, CPoint to) {
+    m_gesture = true;
+    m_shownBefore = ui::ShownPictureSerial(m_plot->GetPlotWnd());
     m_driver.PressMouse(*m_view, from);
     for (int k = 1; k <= 8; ++k)
       m_driver.DragMouse(*m_view, CPoint(from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8));
@@ -120,6 +132,8 @@ private:
   ScatterInfo* m_info = nullptr;
   PlotView* m_view = nullptr;
   Plot2D* m_plot = nullptr;
+  bool m_gesture = false;
+  unsigned m_shownBefore = 0;
 };
 
 void BM_Hover(benchmark::State& state) {

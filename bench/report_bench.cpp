@@ -8,19 +8,30 @@
 //   cmake --build build-rel --target report_bench
 //   build-rel/bin/report_bench
 //
+// BM_CommandStates: what an idle pass of the program asks of an open report
+// (the state of every report command on the ribbon and the command bars) on
+// a filled page of many placeholders. The main window runs that pass after
+// every event it takes, a pointer resting over a plot included, so it is a
+// part of every hover's cost while a report is open.
+//
 // The program's road to a report (a real project, the conditional section
 // over its observations and a scores plot of a million points drawn into its
 // PNG) is bench/report_road.sh.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/PlaceholderItem.h"
 #include "reportgen/PlaceholderUtilities.h"
+#include "reportgen/editor/GenerateReportView.h"
+#include "platform/window/headless/Driver.h"
 
 namespace {
 
@@ -80,8 +91,62 @@ void BM_ConditionalCopies(benchmark::State& state) {
       static_cast<double>(copies), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A report of `placeholders` filled placeholders, each a heading, a
+// sentence and a small table of numbers, as an overview report's plots'
+// and lists' captions and tables are.
+std::string FilledReport(int placeholders) {
+  std::string html = "<html><head><title>Overview</title></head><body><h1>Overview</h1>";
+  for (int i = 1; i <= placeholders; ++i) {
+    const std::string n = std::to_string(i);
+    html += "<h2>Section " + n + "</h2><p>The model's summary:</p><span class=\"OvUpdatedPlaceholder\" placeholderid=\"Item" +
+            n + "\"><table><tr><td>R2X</td><td>0." + n + "</td></tr><tr><td>Q2</td><td>0." + n +
+            "</td></tr></table></span><p>Comment " + n + ".</p>";
+  }
+  return html + "</body></html>";
+}
+
+void BM_CommandStates(benchmark::State& state) {
+  using namespace ReportCommand;
+  ui::test::Driver driver{false};
+  char folder[] = "/tmp/report-bench.XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = std::string(folder) + "/report.htm";
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    const std::string page = FilledReport(static_cast<int>(state.range(0)));
+    std::fwrite(page.data(), 1, page.size(), f);
+    std::fclose(f);
+  }
+  int enabled = 0;
+  {
+    GenerateReportView view;
+    view.Open(path.c_str(), false);
+    if (view.GetHtmlDocument() == nullptr) {
+      state.SkipWithError("the report did not open");
+    } else {
+      // The commands the report's ribbon tab and command bars show.
+      const UINT ids[] = {Copy, Cut, Paste, PasteUnformatted, Erase, SelectAll, Find, Undo, Redo, Bold, Italic,
+                          Underline, AlignLeft, Center, AlignRight, Indent, Outdent, OrderedList, UnorderedList,
+                          Hyperlink, Image, ShowTags, ApplyStylesheet, Print, PrintPreview, SaveAs, SaveAs2,
+                          ViewInBrowser, InsertFile, Font, ReportProperties, FontDialog, UpdateReport, ResetAll,
+                          UpdatePlaceholder, ResetPlaceholder, RemovePlaceholder, RemoveAll, FormatBox, FontNameBox,
+                          FontSizeBox, ColorSelector, AutomaticColor, MoreColors, ColorButton, FirstBlockFormat};
+      for (auto _ : state) {
+        enabled = 0;
+        for (UINT id : ids) enabled += view.QueryReportCommand(id).enabled ? 1 : 0;
+      }
+    }
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+  state.counters["enabled"] = enabled;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CommandStates)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConditionalCopies)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -18,22 +18,7 @@ set -u
 oz=$1 project=$2 rounds=${3:-6} command=${4:-32889}
 work=$(mktemp -d "${TMPDIR:-/tmp}/screen-rounds.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config OZMIRA_TEST_CHANNEL=$work/channel
-export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$OZMIRA_TEST_CHANNEL"
-openbox --sm-disable 2>/dev/null &
-wm=$!
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.2; done
-"$oz" "$project" 2>>"$work/err" &
-pid=$!
-channel=$OZMIRA_TEST_CHANNEL
-ask() {
-  rm -f "$channel/answer"
-  echo "$1" >"$channel/request.part" && mv "$channel/request.part" "$channel/request"
-  for _ in $(seq 3000); do [ -f "$channel/answer" ] && break; sleep 0.05; done
-  cat "$channel/answer" 2>/dev/null
-  rm -f "$channel/answer"
-}
+. "$(dirname "$0")/screen_session.sh"
 rss() { awk '/VmRSS/{print $2}' "/proc/$pid/status"; }
 heap() {
   command -v gdb >/dev/null || return 0

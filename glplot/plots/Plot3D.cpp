@@ -93,6 +93,8 @@ boost::shared_ptr<Axis> Plot3D::GetAxis() const { return axes_; }
 
 void Plot3D::SetData(const boost::shared_ptr<Plot3DData>& data) {
   data_ = data;
+  DropDots();
+  dotsRange_ = data_->BoundingRangeChanged.connect([this](const std::vector<Interval>&) { DropDots(); });
   const std::vector<Interval> range = data_->GetBoundingRange();
   if (axes_->IsAutoScale()) axes_->AutoScaleAxes(range);
   boost::shared_ptr<GLAxis3D> axes = axes_;
@@ -119,6 +121,7 @@ void Plot3D::SetDataToStyleMapper(const boost::shared_ptr<DataToStyleMapper>& ma
     *mapper->GetHighlightStyle() = *mapper_->GetHighlightStyle();
   }
   mapper_ = mapper;
+  DropDots();
   mapper_->SetStyles(styles_);
   if (regionStyles_) mapper_->SetRegionStyles(regionStyles_);
   StyleMapperChanged(mapper_);
@@ -126,6 +129,7 @@ void Plot3D::SetDataToStyleMapper(const boost::shared_ptr<DataToStyleMapper>& ma
 
 void Plot3D::SetStyles(const boost::shared_ptr<Plot3DStyles>& styles) {
   styles_ = styles;
+  DropDots();
   ConfigNode plot = GetPlotConfigNode(config_.get());
   if (config_ && plot.IsValid()) styles_->SetConfigNode(GetOrAddChild(plot, "Plot3DStyles"));
 }

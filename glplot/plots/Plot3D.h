@@ -140,6 +140,20 @@ private:
   boost::shared_ptr<ConfigObj> config_;
   boost::shared_ptr<Plot3DRegion> regions_;
   boost::shared_ptr<Plot3DStyles> regionStyles_;
+  // The dots of the frames drawn while the camera turns, gathered by the
+  // first of them and drawn again by the next: the points, their places in
+  // the cube and their colours stay while only the camera moves (each
+  // point's style and value asked again is most of such a frame on
+  // 100,000 points). A full frame, new data, styles or mapper, and a data
+  // range change drop them.
+  struct Dots {
+    bool kept = false;
+    std::vector<float> vertices;
+    std::vector<unsigned char> colours;
+  };
+  mutable Dots dots_;
+  boost::signals2::scoped_connection dotsRange_;
+  void DropDots() const { dots_.kept = false; }
 };
 
 }  // namespace OvPlot

@@ -155,6 +155,7 @@ OvRectF Plot3D::LegendArea(GLContext& context, const OvRectF& window) const {
 }
 
 void Plot3D::Draw() const {
+  DropDots();
   cube_->Draw(data_->GetTitles().get());
   DrawData();
   DrawLabels();
@@ -179,21 +180,26 @@ void Plot3D::FastDraw() const {
 // costs the software renderer a draw of its own with its lighting (about
 // 0.4 s a frame for 100,000 points), the dots a few milliseconds.
 void Plot3D::DrawDataAsDots() const {
-  const CubeMapping map(*axes_);
-  const unsigned n = data_->size();
-  mapper_->ClearStyles(7);
-  styles_->ClearStyleCache();
-  std::vector<float> vertices;
-  std::vector<unsigned char> colours;
-  vertices.reserve(std::size_t(n) * 3);
-  colours.reserve(std::size_t(n) * 3);
-  for (unsigned i = 0; i < n; ++i) {
-    const GLObject& obj = mapper_->GetGLObject(i);
-    float x, y, z;
-    if (!obj.IsVisible() || !Drawable(*data_, map, i, x, y, z)) continue;
-    vertices.insert(vertices.end(), {x, y, z});
-    const unsigned c = mapper_->GetObjectColor(i);
-    colours.insert(colours.end(), {(unsigned char)(c >> 16), (unsigned char)(c >> 8), (unsigned char)c});
+  std::vector<float>& vertices = dots_.vertices;
+  std::vector<unsigned char>& colours = dots_.colours;
+  if (!dots_.kept) {
+    const CubeMapping map(*axes_);
+    const unsigned n = data_->size();
+    mapper_->ClearStyles(7);
+    styles_->ClearStyleCache();
+    vertices.clear();
+    colours.clear();
+    vertices.reserve(std::size_t(n) * 3);
+    colours.reserve(std::size_t(n) * 3);
+    for (unsigned i = 0; i < n; ++i) {
+      const GLObject& obj = mapper_->GetGLObject(i);
+      float x, y, z;
+      if (!obj.IsVisible() || !Drawable(*data_, map, i, x, y, z)) continue;
+      vertices.insert(vertices.end(), {x, y, z});
+      const unsigned c = mapper_->GetObjectColor(i);
+      colours.insert(colours.end(), {(unsigned char)(c >> 16), (unsigned char)(c >> 8), (unsigned char)c});
+    }
+    dots_.kept = true;
   }
   if (vertices.empty()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT);

@@ -489,13 +489,14 @@ bool Plot2DImp::GetPixel(const double& x, const double& y, CPoint& pixel) {
 
 bool Plot2DImp::GetCoord(const CPoint& pixel, double& x, double& y) {
   if (GetNSeries() == 0) return false;
-  const int code = GetChartRegion(pixel);
-  if (code != 1 && code != 9) {
+  // Anywhere in the plot area, on a point or not (the status bar's
+  // coordinates at every move of the mouse).
+  RECT rect{};
+  if (m_xrt) m_xrt->GetRect(&rect);
+  if (!m_xrt || !Group1().InPlotArea(pixel.x - rect.left, pixel.y - rect.top)) {
     x = y = kPlotMissing;
     return false;
   }
-  RECT rect;
-  m_xrt->GetRect(&rect);
   Group1().Map(pixel.x - rect.left, pixel.y - rect.top, &x, &y);
   return true;
 }

@@ -996,10 +996,15 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     state.checked = state.enabled && GetBlockFormat(current) && current == BlockFormatNames()[id - FirstBlockFormat];
     return state;
   }
+  // The states are asked for every command at every idle pass: the caret's
+  // element and the page's placeholder count (a walk over the whole page)
+  // only for the commands that show them.
   HtmlElementPtr active;
-  const bool haveActive = document && GetActiveElement(active) == HtmlResult::Ok;
-  int notUpdated = 0;
-  const int count = document ? PlaceholderUtilities::CountPlaceholders(document, notUpdated) : 0;
+  const auto haveActive = [&] { return document && GetActiveElement(active) == HtmlResult::Ok; };
+  const auto placeholderCount = [&] {
+    int notUpdated = 0;
+    return document ? PlaceholderUtilities::CountPlaceholders(document, notUpdated) : 0;
+  };
   switch (id) {
     case Copy:
     case Cut: state.enabled = document && document->SelectionType() == HtmlSelectionType::Text; break;
@@ -1044,10 +1049,10 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     case Font:
     case FontDialog: state.enabled = document != nullptr; break;
     case ReportProperties: state.enabled = m_helper != nullptr; break;
-    case UpdatePlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsPlaceholder(active.get()); break;
-    case ResetPlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsUpdated(active.get()); break;
+    case UpdatePlaceholder: state.enabled = haveActive() && PlaceholderUtilities::IsPlaceholder(active.get()); break;
+    case ResetPlaceholder: state.enabled = haveActive() && PlaceholderUtilities::IsUpdated(active.get()); break;
     case RemovePlaceholder: {
-      if (!haveActive) break;
+      if (!haveActive()) break;
       PlaceholderItem item;
       state.enabled = active && PlaceholderUtilities::GetPlaceholderFromElement(m_helper, active.get(), item);
       state.textSet = true;
@@ -1057,6 +1062,7 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     case ResetAll:
     case RemoveAll: {
       const char* name = id == ResetAll ? "Show all placeholders" : "Remove all placeholders";
+      const int count = placeholderCount();
       state.enabled = count > 0;
       state.textSet = true;
       state.text = count > 0 ? Narrow(FormatSentence((std::string(name) + " (%d)").c_str(), count)) : CString(name);

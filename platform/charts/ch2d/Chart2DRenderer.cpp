@@ -633,9 +633,14 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
     if (style.point >= 2 && style.point <= 16 && style.psize > 0) {
       const int set = static_cast<int>(s);
       const bool ownLooks = looks.sets.count(set) != 0;
-      auto hasOwnLook = [&](std::size_t p) {
-        return ownLooks && looks.looks.count({set, static_cast<int>(p)}) != 0;
-      };
+      // Which points have a look of their own, by index: the stamping asks
+      // for every point (a million), the looks are a map by (set, point).
+      std::vector<unsigned char> own(ownLooks ? pixels.size() : 0, 0);
+      if (ownLooks)
+        for (auto it = looks.looks.lower_bound({set, 0}); it != looks.looks.end() && it->first.first == set; ++it)
+          if (it->first.second >= 0 && static_cast<std::size_t>(it->first.second) < own.size())
+            own[static_cast<std::size_t>(it->first.second)] = 1;
+      auto hasOwnLook = [&own](std::size_t p) { return p < own.size() && own[p] != 0; };
       SymbolStamps stamps([&style](cairo_t* c, double x, double y) {
         DrawSymbol(c, style.point, x, y, style.psize, style.pcolor);
       }, style.psize / 2.0 + 1);

@@ -904,7 +904,7 @@ void CXTPDockingPaneManager::RecalcFrameLayout() {
                     MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
 }
 
-void CXTPDockingPaneManager::Layout() {
+void CXTPDockingPaneManager::Layout(bool repaint) {
   CWnd* site = GetSite();
   if (site == nullptr || m_inLayout) return;
   m_inLayout = true;
@@ -915,11 +915,16 @@ void CXTPDockingPaneManager::Layout() {
       c->ShowWindow(SW_HIDE);
       continue;
     }
+    const CRect before = c->GetRectInParent();
+    const bool shown = c->IsWindowVisible() != FALSE;
+    const auto redraw = [&] {
+      if (repaint || !shown || c->GetRectInParent() != before) c->Invalidate();
+    };
     if (c->m_floating) {
       c->MoveWindow(&c->m_floatRect);
       c->ShowWindow(SW_SHOW);
       c->Arrange();
-      c->Invalidate();
+      redraw();
       continue;
     }
     const bool horizontal = Horizontal(c->m_side);
@@ -936,7 +941,7 @@ void CXTPDockingPaneManager::Layout() {
     c->MoveWindow(&r);
     c->ShowWindow(SW_SHOW);
     c->Arrange();
-    c->Invalidate();
+    redraw();
   }
   m_workspace = rest;
   m_inLayout = false;

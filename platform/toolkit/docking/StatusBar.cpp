@@ -1,6 +1,7 @@
 #include "platform/toolkit/docking/StatusBar.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/toolkit/ToolkitMetrics.h"
 #include "platform/win/Resources.h"
@@ -32,12 +33,25 @@ CString IndicatorText(const Indicator& indicator) {
 
 int FontLineHeight(CFont* font) {
   toolkit::TextMeasure measure;
+  CFont* used = font != nullptr ? font : &measure.Fonts().Font(toolkit::FontRole::Body);
+  // The bar fits its height at every idle pass: the font's metrics are
+  // asked of the text engine again only for another font.
+  static LOGFONT measured{};
+  static int measuredHeight = -1;
+  LOGFONT wanted{};
+  const bool described = used->GetLogFont(&wanted) != 0;
+  if (described && measuredHeight >= 0 && std::memcmp(&wanted, &measured, sizeof wanted) == 0) return measuredHeight;
   CDC& dc = measure.Dc();
-  CFont* old = dc.SelectObject(font != nullptr ? font : &measure.Fonts().Font(toolkit::FontRole::Body));
+  CFont* old = dc.SelectObject(used);
   TEXTMETRIC metrics{};
   dc.GetTextMetrics(&metrics);
   dc.SelectObject(old);
-  return static_cast<int>(metrics.tmHeight);
+  const int height = static_cast<int>(metrics.tmHeight);
+  if (described) {
+    measured = wanted;
+    measuredHeight = height;
+  }
+  return height;
 }
 
 }  // namespace

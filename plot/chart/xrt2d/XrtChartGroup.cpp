@@ -355,9 +355,10 @@ int XrtChartGroup::FindPointsNear(int px, int py, int maxDistance, std::vector<P
   return static_cast<int>(out->size());
 }
 
-int XrtChartGroup::GetRegion(int px, int py) {
-  XrtMapResult r{};
-  const int code = XrtMap(m_chart, m_group, px, py, &r);
+namespace {
+// The region of the chart's map code; 1 (the plot's) is told apart by
+// the caller.
+int MappedRegion(int code) {
   int region = 1;
   switch (code) {
   case -100: region = 1; break;
@@ -367,6 +368,23 @@ int XrtChartGroup::GetRegion(int px, int py) {
   case -96: region = 0; break;
   default: region = 1; break;
   }
+  return region;
+}
+}  // namespace
+
+bool XrtChartGroup::InPlotArea(int px, int py) {
+  XrtMapResult r{};
+  if (MappedRegion(XrtMap(m_chart, m_group, px, py, &r)) != 1) return false;
+  const int x = xrt::GetInt(m_chart, 2816), y = xrt::GetInt(m_chart, 2817);
+  const int w = xrt::GetInt(m_chart, 1536), h = xrt::GetInt(m_chart, 1537);
+  const int left = xrt::GetInt(m_chart, 2825), right = xrt::GetInt(m_chart, 2826);
+  const int top = xrt::GetInt(m_chart, 2827), bottom = xrt::GetInt(m_chart, 2824);
+  return px >= x + left && px <= x + w - right && py >= y + top && py <= y + h - bottom;
+}
+
+int XrtChartGroup::GetRegion(int px, int py) {
+  XrtMapResult r{};
+  const int region = MappedRegion(XrtMap(m_chart, m_group, px, py, &r));
   if (region != 1) return region;
   const int x = xrt::GetInt(m_chart, 2816), y = xrt::GetInt(m_chart, 2817);
   const int w = xrt::GetInt(m_chart, 1536), h = xrt::GetInt(m_chart, 1537);
@@ -476,17 +494,18 @@ ChartStyle& XrtChartGroup::SetPointStyle(int set, int point, const ChartStyle& s
   const int type = GetChartType();
   if (type == 5 || type == 7) dataSet = 2 * set - 1;
   else if (type == 4 || type == 6) dataSet = 4 * set - 3;
+  // The place and the look in one write, and the look kept as written
+  // (a marking makes tens of thousands of these).
   const int handle = XrtPointStyleCreate(m_chart);
-  XrtPointStyleSetValues(handle, 17920, m_group, 2304, dataSet - 1, 2305, point - 1, 1792, 0.0, 0);
   XrtDataStyle start{};
   const void* raw = nullptr;
   XrtPointStyleGetValues(handle, 1024, &raw, 0);
   if (raw) std::memcpy(&start, raw, sizeof start);
   const XrtDataStyle record = XrtPointStyle::RecordFrom(style, part != 0, start);
-  XrtPointStyleSetValues(handle, 1024, &record, 0);
+  XrtPointStyleSetValues(handle, 17920, m_group, 2304, dataSet - 1, 2305, point - 1, 1792, 0.0, 1024, &record, 0);
   PointEntry entry;
   entry.temporary = true;
-  entry.live = std::make_shared<XrtPointStyle>(m_chart, handle);
+  entry.live = std::make_shared<XrtPointStyle>(m_chart, handle, record);
   it = m_points.emplace(std::make_pair(set, point), std::move(entry)).first;
   return *it->second.live;
 }

@@ -127,6 +127,9 @@ public:
   int Pick(int px, int py, int focus, PickResult* out) override;
   int FindPointsNear(int px, int py, int maxDistance, std::vector<PickResult>* out) override;
   int GetRegion(int px, int py) override;
+  // Whether the pixel lies in the plot area, where GetRegion says 1 or 9:
+  // without the pick over every point that tells 9 from 1.
+  bool InPlotArea(int px, int py);
 
   // Point styles, keyed by (set, point) from 1. A temporary style (a marked
   // point, say) keeps the style it covers and can be taken off again.

@@ -162,8 +162,10 @@ XrtDataStyle ReadPointRecord(int pointStyle) {
 }
 }  // namespace
 
-XrtPointStyle::XrtPointStyle(int chart, int pointStyle)
-    : m_chart(chart), m_handle(pointStyle), m_record(ReadPointRecord(pointStyle)),
+XrtPointStyle::XrtPointStyle(int chart, int pointStyle) : XrtPointStyle(chart, pointStyle, ReadPointRecord(pointStyle)) {}
+
+XrtPointStyle::XrtPointStyle(int chart, int pointStyle, const XrtDataStyle& written)
+    : m_chart(chart), m_handle(pointStyle), m_record(written),
       m_symbolVisible(xrt::ShapeToModel(m_record.point) != 0), m_keptShape(xrt::ShapeToModel(m_record.point)) {}
 
 XrtPointStyle::~XrtPointStyle() { XrtPointStyleDestroy(m_handle); }

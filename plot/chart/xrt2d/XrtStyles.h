@@ -65,6 +65,9 @@ class XrtPointStyle : public ChartStyle {
 public:
   // Reads the record the control holds for the point style.
   XrtPointStyle(int chart, int pointStyle);
+  // The record just written to the point style (a new one, made for a
+  // marked point).
+  XrtPointStyle(int chart, int pointStyle, const XrtDataStyle& written);
   XrtPointStyle(const XrtPointStyle&) = delete;
   XrtPointStyle& operator=(const XrtPointStyle&) = delete;
   ~XrtPointStyle() override;
