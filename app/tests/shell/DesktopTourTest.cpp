@@ -298,6 +298,57 @@ protected:
   static std::string WindowTitled(const std::string& title) {
     return screentest::VisibleWindowNamed("^" + title + "$");
   }
+  // The program's shown windows titled "Ozmira": its questions and, once
+  // they are answered, its main window, each a window of its own.
+  static std::vector<std::string> ProgramWindows() {
+    std::vector<std::string> ids;
+    std::istringstream lines(CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);)
+      if (!id.empty()) ids.push_back(id);
+    return ids;
+  }
+  // After the program's questions (answered, their windows given): its
+  // main window, the one wide window of that title, at the screen's top
+  // left shows the welcome page and takes Ctrl+N, which asks which
+  // application ("Select Application"), and Ctrl+O, which opens the file
+  // chooser ("Open"), at once; then it closes with Alt+F4. The shots are
+  // named from prefix.
+  void ExpectTheFileKeysLive(const std::vector<std::string>& questions, const std::string& err, const std::string& prefix) {
+    std::string window;
+    EXPECT_TRUE(AskUntil([&] {
+      for (const std::string& id : ProgramWindows())
+        if (std::find(questions.begin(), questions.end(), id) == questions.end() && WindowBox(id).Width() >= 600)
+          window = id;
+      return !window.empty();
+    })) << "no main window after the questions";
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                                 .c_str()));
+    EXPECT_TRUE(Shot(prefix + "3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
+    // Ctrl+N before any menu: the application is asked for.
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
+    const std::string applications = screentest::VisibleWindowNamed("^Select Application$", program, 60);
+    EXPECT_FALSE(applications.empty()) << "Ctrl+N did nothing: " << ReadFile(err);
+    EXPECT_TRUE(Shot(prefix + "4-ctrl-n", [] { return true; }));
+    if (!applications.empty()) {
+      ASSERT_NO_FATAL_FAILURE(Key(applications, "Escape"));
+      EXPECT_TRUE(AskUntil([] {
+        return CommandOutput("xdotool search --onlyvisible --name '^Select Application$' 2>/dev/null").empty();
+      }));
+    }
+    // Ctrl+O: the file chooser.
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
+    const std::string chooser = screentest::VisibleWindowNamed("^Open$", program, 60);
+    EXPECT_FALSE(chooser.empty()) << "Ctrl+O did nothing: " << ReadFile(err);
+    EXPECT_TRUE(Shot(prefix + "5-ctrl-o", [] { return true; }));
+    if (!chooser.empty()) {
+      ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
+      EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$' 2>/dev/null").empty(); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+    EXPECT_EQ(0, Wait(program));
+    ExpectNoGtkComplaints(err);
+  }
   // A screenshot of the whole screen kept as name.png, retaken until check
   // holds of it.
   bool Shot(const std::string& name, const std::function<bool()>& check) {
@@ -5000,15 +5051,6 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   const std::string err = artefacts + "/package-stderr.txt";
   program = Spawn({ozmira, OZ_EXAMPLE_APPLICATION}, err);
-  // The program's windows titled "Ozmira": the two questions, then the
-  // main window, each a window of its own.
-  auto shown = [] {
-    std::vector<std::string> ids;
-    std::istringstream lines(CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);)
-      if (!id.empty()) ids.push_back(id);
-    return ids;
-  };
   const std::string question = WindowTitled("Ozmira");
   ASSERT_FALSE(question.empty()) << ReadFile(err);
   EXPECT_TRUE(Shot("k1-import-question", [] { return true; }));
@@ -5016,7 +5058,7 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
   std::string told;
   EXPECT_TRUE(AskUntil([&] {
-    for (const std::string& id : shown())
+    for (const std::string& id : ProgramWindows())
       if (id != question) told = id;
     return !told.empty();
   })) << "no word that the package was imported: " << ReadFile(err);
@@ -5024,40 +5066,39 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   EXPECT_TRUE(Shot("k2-imported", [] { return true; }));
   ASSERT_NO_FATAL_FAILURE(Key(told, "Return"));
   ASSERT_TRUE(std::filesystem::exists(root + "/data/Ozmira/Templates/Iris.ozapplication"));
-  // The main window: the program's one wide window of that title.
-  std::string window;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileKeysLive({question, told}, err, "k"));
+}
+
+// The same road as a user may take it with the package already imported:
+// a click on the empty desktop beside the question, which takes the focus
+// from it, then No clicked; the main window that follows takes Ctrl+N and
+// Ctrl+O at once all the same.
+TEST_F(OzmiraDesktopTour, ThePackageAnsweredNoAfterAClickOnTheDesktopLeavesItsKeysLive) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string templates = root + "/data/Ozmira/Templates";
+  std::filesystem::create_directories(templates);
+  std::filesystem::copy_file(OZ_EXAMPLE_APPLICATION, templates + "/Iris.ozapplication");
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  const std::string err = artefacts + "/package-no-stderr.txt";
+  program = Spawn({ozmira, OZ_EXAMPLE_APPLICATION}, err);
+  const std::string question = WindowTitled("Ozmira");
+  ASSERT_FALSE(question.empty()) << ReadFile(err);
+  // The question drawn at its size: its text above its row of two buttons
+  // side by side, No on the left.
+  Box box;
+  EXPECT_TRUE(Shot("n1-import-question", [&] {
+    box = WindowBox(question);
+    return box.Width() > 200 && box.Height() > 50 &&
+           WindowShot::Sum(screen.At(box.left + box.Width() / 4, box.bottom - 12)) > 600;
+  })) << "the question did not show its buttons";
+  ASSERT_GT(box.Width(), 200);
+  // The desktop's corner, away from the question.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(screen.width - 10, screen.height - 10));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(box.left + box.Width() / 4, box.bottom - 12));
   EXPECT_TRUE(AskUntil([&] {
-    for (const std::string& id : shown())
-      if (id != question && id != told && WindowBox(id).Width() >= 600) window = id;
-    return !window.empty();
-  })) << "no main window after the import";
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
-                               .c_str()));
-  EXPECT_TRUE(Shot("k3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
-  // Ctrl+N before any menu: the application is asked for.
-  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
-  const std::string applications = screentest::VisibleWindowNamed("^Select Application$", program, 60);
-  EXPECT_FALSE(applications.empty()) << "Ctrl+N did nothing: " << ReadFile(err);
-  EXPECT_TRUE(Shot("k4-ctrl-n", [] { return true; }));
-  if (!applications.empty()) {
-    ASSERT_NO_FATAL_FAILURE(Key(applications, "Escape"));
-    EXPECT_TRUE(AskUntil([] {
-      return CommandOutput("xdotool search --onlyvisible --name '^Select Application$' 2>/dev/null").empty();
-    }));
-  }
-  // Ctrl+O: the file chooser.
-  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
-  const std::string chooser = screentest::VisibleWindowNamed("^Open$", program, 60);
-  EXPECT_FALSE(chooser.empty()) << "Ctrl+O did nothing: " << ReadFile(err);
-  EXPECT_TRUE(Shot("k5-ctrl-o", [] { return true; }));
-  if (!chooser.empty()) {
-    ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
-    EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$' 2>/dev/null").empty(); }));
-  }
-  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-  EXPECT_EQ(0, Wait(program));
-  ExpectNoGtkComplaints(err);
+    return CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null").find(question) == std::string::npos;
+  })) << "the question stayed after the click on No";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileKeysLive({question}, err, "n"));
 }
 
 // A table whose rows name their batch in "$BatchID" and their phase in
