@@ -79,6 +79,7 @@ struct Before {
   int buttons;         // focusable widgets in the frame
   bool destroyFocused;  // the widget that has the focus goes before the keys
   bool questionFirst;   // a question answered before the frame shows
+  bool disabled = false;  // the buttons take no input
 };
 
 TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore) {
@@ -90,6 +91,7 @@ TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore)
       {"the only button destroyed", 1, true, false},
       {"no widget that takes the focus", 0, false, false},
       {"a question answered No before the frame showed", 1, false, true},
+      {"only a disabled button", 1, false, false, true},
   };
   int n = 0;
   for (const Before& c : cases) {
@@ -102,6 +104,7 @@ TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore)
       buttons.push_back(std::make_unique<CButton>());
       ASSERT_TRUE(buttons.back()->Create("Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 20 + 40 * i, 140, 50 + 40 * i),
                                          &frame, 100 + i));
+      if (c.disabled) buttons.back()->EnableWindow(FALSE);
     }
     if (c.questionFirst) {
       bool answered = false;
