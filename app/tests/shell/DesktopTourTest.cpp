@@ -1843,9 +1843,17 @@ RibbonSight SeeRibbon(const WindowShot& s) {
 
 bool OzmiraDesktopTour::SeeRibbonUntil(const std::string& window, const std::string& name, RibbonSight& ribbon,
                                        const std::function<bool()>& check) {
+  // The ribbon counts as laid out once two shots in a row see it alike: a
+  // shot taken while it is laid out anew (after the window's size or the
+  // workspace changed) can see the right number of groups before they
+  // stand at their places, and a click made from it goes astray.
+  RibbonSight last;
   return WindowShotUntil(window, name, [&] {
     ribbon = SeeRibbon(screen);
-    return screen.width >= 1270 && ribbon.Seen() && check();
+    const bool settled = ribbon.tabs == last.tabs && ribbon.groups == last.groups && ribbon.pages == last.pages &&
+                         ribbon.buttonTop == last.buttonTop && ribbon.bottom == last.bottom;
+    last = ribbon;
+    return screen.width >= 1270 && ribbon.Seen() && settled && check();
   });
 }
 
@@ -2520,15 +2528,12 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
                                  .c_str()));
   };
   RibbonSight ribbon;
-  ASSERT_TRUE(WindowShotUntil(window, "d1-report", [&] {
-    ribbon = SeeRibbon(screen);
-    return screen.width >= 1270 && ribbon.Seen() && ribbon.groups.size() == 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d1-report", ribbon, [&] { return ribbon.groups.size() == 5; }))
+      << "the report workspace's ribbon laid out at the window's width, its five groups";
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
-  ASSERT_TRUE(WindowShotUntil(window, "d2-plots", [&] {
-    ribbon = SeeRibbon(screen);
-    return ribbon.Seen() && ribbon.tabs.size() == 5 && ribbon.groups.size() == 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d2-plots", ribbon, [&] { return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5; }))
+      << "the plots workspace's ribbon: " << ribbon.tabs.size() << " tabs and " << ribbon.groups.size()
+      << " groups where five and five were waited for";
   const RibbonSight plots = ribbon;
   click(plots.groups[3].first + 8, plots.buttonTop + 8);
 
@@ -2751,10 +2756,8 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   // The Model tab's summary: "Model title:", "Model type:" and
   // "Observations:" with their values, a line of text every 16 pixels
   // below the group's caption.
-  ASSERT_TRUE(WindowShotUntil(window, "d7-ribbon", [&] {
-    ribbon = SeeRibbon(screen);
-    return ribbon.Seen() && ribbon.tabs.size() >= 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d7-ribbon", ribbon, [&] { return ribbon.tabs.size() >= 5; }))
+      << "the ribbon laid out with its tabs, Model among them";
   const int modelTabX = (ribbon.tabs[1].first + ribbon.tabs[1].second) / 2;
   std::vector<std::pair<int, int>> summaryLines;
   auto rowsOf16 = [&] {
@@ -4751,9 +4754,15 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // "Close Format Spreadsheet View", the last picture; asked whether to
   // keep the change, Yes (the dialog's default button).
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[13].first + pictures[13].second) / 2, frame.top + pictureY));
-  EXPECT_TRUE(Shot("m3-keep-the-change", [&] { return ShownTopLevelWindows().size() >= 2; }))
-      << "no question whether to keep the change";
-  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
+  // Its Return goes to the question once the window manager has made it
+  // the focused window, which on a busy machine comes after it shows.
+  std::string question;
+  EXPECT_TRUE(Shot("m3-keep-the-change", [&] {
+    question = ShownDialogOfTheProgram();
+    return ShownTopLevelWindows().size() >= 2 && !question.empty();
+  })) << "no question whether to keep the change";
+  ASSERT_FALSE(question.empty());
+  ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
 
   // 3. Back on the page, which the smaller ribbon has moved up while it
   // was hidden: it is where its model places it; "Finish and View Report"
