@@ -945,12 +945,15 @@ private:
     // A frame made active with none of its widgets focused is given its
     // first one, so that Tab and the keys of a text field start there. A
     // frame made active by a click is left to the click, which would lose
-    // its press to a focus change.
+    // its press to a focus change; one made active while a modal dialog
+    // still holds it (the box has just gone) keeps its focus for when the
+    // dialog lets it go.
     top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& e) {
       e.Skip();
       if (!e.GetActive() || top->GetHandle() == nullptr) return;
       if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) return;
       GtkWindow* window = GTK_WINDOW(top->GetHandle());
+      if (!gtk_widget_is_sensitive(GTK_WIDGET(window))) return;
       if (!TakesKeys(gtk_window_get_focus(window))) FocusFirstWidget(window);
     });
     // The toolkit hands a key of the window to its focused widget only,
@@ -978,13 +981,12 @@ private:
       if (!OfferFrameKey(frame, WxKeyToVirtualKey(e.GetKeyCode()), e.ControlDown(), e.ShiftDown(), e.AltDown())) e.Skip();
     });
   }
-  // A widget that the window's keys can go to: one that shows.
-  static bool TakesKeys(GtkWidget* focus) {
-    return focus != nullptr && gtk_widget_get_mapped(focus) && gtk_widget_is_sensitive(focus);
-  }
+  // A widget that the window's keys can go to: one that shows (a disabled
+  // one hands them on to its parents).
+  static bool TakesKeys(GtkWidget* focus) { return focus != nullptr && gtk_widget_get_mapped(focus); }
   // The window's first widget that takes the focus gets it; a stale focus
-  // (a widget hidden or made insensitive) is dropped first, so that the
-  // search starts at the window's start and not beside that widget.
+  // (a widget no longer shown) is dropped first, so that the search starts
+  // at the window's start and not beside that widget.
   static void FocusFirstWidget(GtkWindow* window) {
     if (gtk_window_get_focus(window) != nullptr) gtk_window_set_focus(window, nullptr);
     gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
