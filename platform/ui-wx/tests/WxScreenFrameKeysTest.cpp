@@ -80,6 +80,7 @@ struct Before {
   bool destroyFocused;  // the widget that has the focus goes before the keys
   bool questionFirst;   // a question answered before the frame shows
   bool disabled = false;  // the buttons take no input
+  bool buttonHeld = false;  // the frame made active while a mouse button is down elsewhere
 };
 
 TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore) {
@@ -92,6 +93,7 @@ TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore)
       {"no widget that takes the focus", 0, false, false},
       {"a question answered No before the frame showed", 1, false, true},
       {"only a disabled button", 1, false, false, true},
+      {"made active while a click on the desktop was held", 1, false, false, false, true},
   };
   int n = 0;
   for (const Before& c : cases) {
@@ -118,8 +120,14 @@ TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore)
     ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }, 20000));
     std::string id;
     ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !(id = XWindowTitled(title)).empty(); }, 20000)) << title;
+    // The desktop's corner, away from the frame.
+    if (c.buttonHeld) ASSERT_TRUE(Xdo("mousemove --sync 1000 700 mousedown 1"));
     ASSERT_TRUE(Xdo("windowfocus --sync " + id));
     ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return gtk_window_is_active(window); }, 20000)) << "the frame is not active";
+    if (c.buttonHeld) {
+      ASSERT_TRUE(Xdo("mouseup 1"));
+      ui::wx::RunLoopUntil([] { return false; }, 100);
+    }
     if (c.destroyFocused) {
       ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return gtk_window_get_focus(window) != nullptr; }, 20000))
           << "no widget of the frame took the focus";
