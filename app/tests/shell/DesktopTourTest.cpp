@@ -325,25 +325,22 @@ protected:
     ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
                                  .c_str()));
     EXPECT_TRUE(Shot(prefix + "3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
-    // Ctrl+N before any menu: the application is asked for.
-    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
-    const std::string applications = screentest::VisibleWindowNamed("^Select Application$", program, 60);
-    EXPECT_FALSE(applications.empty()) << "Ctrl+N did nothing: " << ReadFile(err);
-    EXPECT_TRUE(Shot(prefix + "4-ctrl-n", [] { return true; }));
-    if (!applications.empty()) {
-      ASSERT_NO_FATAL_FAILURE(Key(applications, "Escape"));
-      EXPECT_TRUE(AskUntil([] {
-        return CommandOutput("xdotool search --onlyvisible --name '^Select Application$' 2>/dev/null").empty();
-      }));
-    }
-    // Ctrl+O: the file chooser.
-    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
-    const std::string chooser = screentest::VisibleWindowNamed("^Open$", program, 60);
-    EXPECT_FALSE(chooser.empty()) << "Ctrl+O did nothing: " << ReadFile(err);
-    EXPECT_TRUE(Shot(prefix + "5-ctrl-o", [] { return true; }));
-    if (!chooser.empty()) {
-      ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
-      EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$' 2>/dev/null").empty(); }));
+    // Ctrl+N before any menu asks for the application; Ctrl+O opens the
+    // file chooser. Each window is closed with Escape before the next key.
+    const struct {
+      const char *keys, *name, *title, *shot;
+    } asks[] = {{"ctrl+n", "Ctrl+N", "Select Application", "4-ctrl-n"}, {"ctrl+o", "Ctrl+O", "Open", "5-ctrl-o"}};
+    for (const auto& ask : asks) {
+      const std::string pattern = std::string("^") + ask.title + "$";
+      ASSERT_NO_FATAL_FAILURE(Key(window, ask.keys));
+      const std::string shown = screentest::VisibleWindowNamed(pattern, program, 60);
+      EXPECT_FALSE(shown.empty()) << ask.name << " did nothing: " << ReadFile(err);
+      EXPECT_TRUE(Shot(prefix + ask.shot, [] { return true; }));
+      if (shown.empty()) continue;
+      ASSERT_NO_FATAL_FAILURE(Key(shown, "Escape"));
+      EXPECT_TRUE(AskUntil([&] {
+        return CommandOutput("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").empty();
+      })) << ask.title << " stayed after Escape";
     }
     ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
     EXPECT_EQ(0, Wait(program));

@@ -63,11 +63,7 @@ std::string XWindowTitled(const std::string& title) {
 
 // The desktop's question box, answered No once it shows; answered set then.
 gboolean AnswerNo(gpointer answered) {
-  GList* tops = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* t = tops; t != nullptr; t = t->next)
-    if (GTK_IS_MESSAGE_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data))) found = GTK_WIDGET(t->data);
-  g_list_free(tops);
+  GtkWidget* found = ShownMessageDialog();
   if (found == nullptr) return G_SOURCE_CONTINUE;
   gtk_dialog_response(GTK_DIALOG(found), GTK_RESPONSE_NO);
   *static_cast<bool*>(answered) = true;
@@ -121,7 +117,9 @@ TEST(WxScreenFrameKeys, AKeyCombinationReachesTheFrameWhateverHadTheFocusBefore)
     std::string id;
     ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !(id = XWindowTitled(title)).empty(); }, 20000)) << title;
     // The desktop's corner, away from the frame.
-    if (c.buttonHeld) ASSERT_TRUE(Xdo("mousemove --sync 1000 700 mousedown 1"));
+    if (c.buttonHeld) {
+      ASSERT_TRUE(Xdo("mousemove --sync 1000 700 mousedown 1"));
+    }
     ASSERT_TRUE(Xdo("windowfocus --sync " + id));
     ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return gtk_window_is_active(window); }, 20000)) << "the frame is not active";
     if (c.buttonHeld) {
