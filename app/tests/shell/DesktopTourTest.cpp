@@ -475,6 +475,20 @@ protected:
     }
     return runs;
   }
+  // The context menu at (x, y) on the screen, its entries then chosen with
+  // keys: a right click there, and the keys once the menu shows (the screen
+  // changed over a menu's worth of pixels; the shot kept as shotName). A
+  // fixed pause before the keys was overrun on a busy machine, and the
+  // keys went to the window below.
+  void ChooseFromContextMenu(int x, int y, const std::string& keys, const std::string& shotName) {
+    ASSERT_TRUE(screen.Take("root", artefacts + "/" + shotName + "-before.png"));
+    const WindowShot before = screen;
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3")
+                                 .c_str()));
+    ASSERT_TRUE(Shot(shotName, [&] { return screen.ChangedPixels(before) > 5000; }))
+        << "no context menu at " << x << "," << y;
+    ASSERT_EQ(0, std::system(("xdotool key " + keys).c_str())) << keys;
+  }
   static void ClickAt(int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1")
                                  .c_str()))
@@ -3307,9 +3321,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
     const bool had = !ec;
     // Right-click in a corner of the canvas, away from the points; the last
     // entry of the menu.
-    EXPECT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
-                              " click 3 sleep 0.5 key End Return")
-                                 .c_str()));
+    EXPECT_NO_FATAL_FAILURE(ChooseFromContextMenu(canvas.right - 30, canvas.bottom - 30, "End Return", name + "-menu"));
     TourCamera c;
     EXPECT_TRUE(AskUntil([&] {
       std::error_code e;
@@ -3395,9 +3407,7 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
     for (const std::string& n : names) text += "\"" + n + "\" ";
     return text;
   };
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
-                            " click 3 sleep 0.5 key End Up Return")
-                               .c_str()));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromContextMenu(canvas.right - 30, canvas.bottom - 30, "End Up Return", "s0-menu"));
   const std::string dialog = WindowTitled("Plot Settings");
   ASSERT_FALSE(dialog.empty()) << "the settings dialog did not open";
   const std::vector<std::string> expected = {"Ozmira - iris", "Plot Settings"};
