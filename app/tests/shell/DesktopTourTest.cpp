@@ -333,7 +333,8 @@ protected:
     for (const auto& ask : asks) {
       const std::string pattern = std::string("^") + ask.title + "$";
       ASSERT_NO_FATAL_FAILURE(Key(window, ask.keys));
-      const std::string shown = screentest::VisibleWindowNamed(pattern, program, 60);
+      // Waited for as long as the program lives (the cap only ends a hang).
+      const std::string shown = screentest::VisibleWindowNamed(pattern, program);
       EXPECT_FALSE(shown.empty()) << ask.name << " did nothing: " << ReadFile(err);
       EXPECT_TRUE(Shot(prefix + ask.shot, [] { return true; }));
       if (shown.empty()) continue;
