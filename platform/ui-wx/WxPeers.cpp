@@ -943,60 +943,112 @@ private:
   // to the focused widget.
   void OfferKeysFirst(wxTopLevelWindow* top) {
     const HWND frame = m_handle;
-    // A frame that comes up with none of its widgets focused hands its keys
-    // to nobody: the toolkit gives a key to the focused widget, and without
-    // one the hook below never hears of it, so the accelerators were dead
-    // after the program's questions came before the main window (a package
-    // given to the program asks whether to import it first). A frame made
-    // active by a click is left to the click, which would lose its press to
-    // a focus change.
+    // A frame made active with none of its widgets focused is given its
+    // first one, so that Tab and the keys of a text field start there. A
+    // frame made active by a click is left to the click, which would lose
+    // its press to a focus change; one made active while a modal dialog
+    // still holds it (the box has just gone) keeps its focus for when the
+    // dialog lets it go.
     top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& e) {
       e.Skip();
       if (!e.GetActive() || top->GetHandle() == nullptr) return;
       if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) return;
       GtkWindow* window = GTK_WINDOW(top->GetHandle());
-      if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
+      if (!gtk_widget_is_sensitive(GTK_WIDGET(window))) return;
+      if (!TakesKeys(gtk_window_get_focus(window))) FocusFirstWidget(window);
     });
-    // A key that finds no focused widget focuses the first one and goes to
-    // it, so that the hook below hears of it.
-    g_signal_connect(top->GetHandle(), "key-press-event",
-                     G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* event, gpointer) -> gboolean {
+    // The toolkit hands a key of the window to its focused widget only,
+    // and drops it when there is none: after a modal box closed, a page
+    // replaced the widget that had the focus, or the frame came up while
+    // its widgets could not take the focus yet, the frame's keys were dead
+    // until a click focused a widget. This runs before the toolkit's own
+    // key handling of the window: a key that finds no widget to take it
+    // focuses the first one that can and goes to it; with none, the
+    // frame's route takes it here.
+    g_signal_connect(top->GetHandle(), "event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent* event, gpointer handle) -> gboolean {
+                       if (event->type != GDK_KEY_PRESS) return FALSE;
                        GtkWindow* window = GTK_WINDOW(widget);
-                       if (gtk_window_get_focus(window) != nullptr) return FALSE;
-                       gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
-                       if (gtk_window_get_focus(window) == nullptr) return FALSE;
-                       return gtk_window_propagate_key_event(window, event);
+                       if (TakesKeys(gtk_window_get_focus(window))) return FALSE;
+                       FocusFirstWidget(window);
+                       if (TakesKeys(gtk_window_get_focus(window))) return FALSE;
+                       const GdkEventKey& key = event->key;
+                       const bool taken = OfferFrameKey(static_cast<HWND>(handle), GdkKeyToVirtualKey(key),
+                                                        (key.state & GDK_CONTROL_MASK) != 0,
+                                                        (key.state & GDK_SHIFT_MASK) != 0, (key.state & GDK_MOD1_MASK) != 0);
+                       return taken ? TRUE : FALSE;
                      }),
-                     nullptr);
+                     frame);
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
-      const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
-      const bool function = vk >= 0x70 && vk <= 0x7B;
-      // Escape too: a tracked popup of the command bars (it takes no
-      // focus) closes on it through the frame.
-      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT ||
-          (!e.ControlDown() && !e.AltDown() && !function && vk != VK_ESCAPE)) {
-        e.Skip();
-        return;
-      }
-      HWND target = frame;
-      for (CWnd* w = CWnd::FromHandle(Context::Get().GetFocus()); w != nullptr; w = w->GetParent())
-        if (w->GetSafeHwnd() == frame) {
-          target = Context::Get().GetFocus();
-          break;
-        }
-      MSG message;
-      message.hwnd = target;
-      message.message = e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
-      message.wParam = vk;
-      message.lParam = 1;
-      // The modifiers as the key came, for the model's GetKeyState (the
-      // focused widget's own handling of the key too).
-      ui::SetKeyDown(VK_CONTROL, e.ControlDown());
-      ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
-      ui::SetKeyDown(VK_MENU, e.AltDown());
-      if (WalkPreTranslateTree(frame, &message)) Context::Get().PumpPosted();
-      else e.Skip();
+      if (!OfferFrameKey(frame, WxKeyToVirtualKey(e.GetKeyCode()), e.ControlDown(), e.ShiftDown(), e.AltDown())) e.Skip();
     });
+  }
+  // A widget that the window's keys can go to: one that shows (a disabled
+  // one hands them on to its parents).
+  static bool TakesKeys(GtkWidget* focus) { return focus != nullptr && gtk_widget_get_mapped(focus); }
+  // The window's first widget that takes the focus gets it; a stale focus
+  // (a widget no longer shown) is dropped first, so that the search starts
+  // at the window's start and not beside that widget.
+  static void FocusFirstWidget(GtkWindow* window) {
+    if (gtk_window_get_focus(window) != nullptr) gtk_window_set_focus(window, nullptr);
+    gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
+  }
+  // The key's virtual-key code from the key it is on the keyboard (its
+  // symbol without Shift, Ctrl or Alt), as the toolkit's key codes give it.
+  static UINT GdkKeyToVirtualKey(const GdkEventKey& key) {
+    guint plain = key.keyval;
+    gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(key.window)),
+                                        key.hardware_keycode, GdkModifierType(0), key.group, &plain, nullptr, nullptr,
+                                        nullptr);
+    plain = gdk_keyval_to_upper(plain);
+    if ((plain >= '0' && plain <= '9') || (plain >= 'A' && plain <= 'Z')) return static_cast<UINT>(plain);
+    if (plain >= GDK_KEY_F1 && plain <= GDK_KEY_F12) return static_cast<UINT>(0x70 + (plain - GDK_KEY_F1));
+    switch (plain) {
+      case GDK_KEY_Escape: return VK_ESCAPE;
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter: return VK_RETURN;
+      case GDK_KEY_Tab: return VK_TAB;
+      case GDK_KEY_BackSpace: return VK_BACK;
+      case GDK_KEY_space: return VK_SPACE;
+      case GDK_KEY_Delete: return VK_DELETE;
+      case GDK_KEY_Insert: return VK_INSERT;
+      case GDK_KEY_Home: return VK_HOME;
+      case GDK_KEY_End: return VK_END;
+      case GDK_KEY_Page_Up: return 0x21;    // VK_PRIOR
+      case GDK_KEY_Page_Down: return 0x22;  // VK_NEXT
+      case GDK_KEY_Left: return VK_LEFT;
+      case GDK_KEY_Up: return VK_UP;
+      case GDK_KEY_Right: return VK_RIGHT;
+      case GDK_KEY_Down: return VK_DOWN;
+      default: return 0;
+    }
+  }
+  // A key of the frame through the models' pre-translation, from the
+  // model's focused window when it lies in the frame, else from the frame;
+  // true when a model took it. Only key combinations go this way (with
+  // Ctrl or Alt, the function keys) and Escape: a tracked popup of the
+  // command bars (it takes no focus) closes on it through the frame.
+  static bool OfferFrameKey(HWND frame, UINT vk, bool control, bool shift, bool alt) {
+    const bool function = vk >= 0x70 && vk <= 0x7B;
+    if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT || (!control && !alt && !function && vk != VK_ESCAPE)) return false;
+    HWND target = frame;
+    for (CWnd* w = CWnd::FromHandle(Context::Get().GetFocus()); w != nullptr; w = w->GetParent())
+      if (w->GetSafeHwnd() == frame) {
+        target = Context::Get().GetFocus();
+        break;
+      }
+    MSG message;
+    message.hwnd = target;
+    message.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    message.wParam = vk;
+    message.lParam = 1;
+    // The modifiers as the key came, for the model's GetKeyState (the
+    // focused widget's own handling of the key too).
+    ui::SetKeyDown(VK_CONTROL, control);
+    ui::SetKeyDown(VK_SHIFT, shift);
+    ui::SetKeyDown(VK_MENU, alt);
+    if (!WalkPreTranslateTree(frame, &message)) return false;
+    Context::Get().PumpPosted();
+    return true;
   }
   // A notebook page's place in the frame is the notebook's, below the bars
   // and the tab row: the model learns it as the page's offset from the

@@ -298,6 +298,55 @@ protected:
   static std::string WindowTitled(const std::string& title) {
     return screentest::VisibleWindowNamed("^" + title + "$");
   }
+  // The program's shown windows titled "Ozmira": its questions and, once
+  // they are answered, its main window, each a window of its own.
+  static std::vector<std::string> ProgramWindows() {
+    std::vector<std::string> ids;
+    std::istringstream lines(CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);)
+      if (!id.empty()) ids.push_back(id);
+    return ids;
+  }
+  // After the program's questions (answered, their windows given): its
+  // main window, the one wide window of that title, at the screen's top
+  // left shows the welcome page and takes Ctrl+N, which asks which
+  // application ("Select Application"), and Ctrl+O, which opens the file
+  // chooser ("Open"), at once; then it closes with Alt+F4. The shots are
+  // named from prefix.
+  void ExpectTheFileKeysLive(const std::vector<std::string>& questions, const std::string& err, const std::string& prefix) {
+    std::string window;
+    EXPECT_TRUE(AskUntil([&] {
+      for (const std::string& id : ProgramWindows())
+        if (std::find(questions.begin(), questions.end(), id) == questions.end() && WindowBox(id).Width() >= 600)
+          window = id;
+      return !window.empty();
+    })) << "no main window after the questions";
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                                 .c_str()));
+    EXPECT_TRUE(Shot(prefix + "3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
+    // Ctrl+N before any menu asks for the application; Ctrl+O opens the
+    // file chooser. Each window is closed with Escape before the next key.
+    const struct {
+      const char *keys, *name, *title, *shot;
+    } asks[] = {{"ctrl+n", "Ctrl+N", "Select Application", "4-ctrl-n"}, {"ctrl+o", "Ctrl+O", "Open", "5-ctrl-o"}};
+    for (const auto& ask : asks) {
+      const std::string pattern = std::string("^") + ask.title + "$";
+      ASSERT_NO_FATAL_FAILURE(Key(window, ask.keys));
+      // Waited for as long as the program lives (the cap only ends a hang).
+      const std::string shown = screentest::VisibleWindowNamed(pattern, program);
+      EXPECT_FALSE(shown.empty()) << ask.name << " did nothing: " << ReadFile(err);
+      EXPECT_TRUE(Shot(prefix + ask.shot, [] { return true; }));
+      if (shown.empty()) continue;
+      ASSERT_NO_FATAL_FAILURE(Key(shown, "Escape"));
+      EXPECT_TRUE(AskUntil([&] {
+        return CommandOutput("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").empty();
+      })) << ask.title << " stayed after Escape";
+    }
+    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+    EXPECT_EQ(0, Wait(program));
+    ExpectNoGtkComplaints(err);
+  }
   // A screenshot of the whole screen kept as name.png, retaken until check
   // holds of it.
   bool Shot(const std::string& name, const std::function<bool()>& check) {
@@ -426,6 +475,20 @@ protected:
       runs.back().second = x;
     }
     return runs;
+  }
+  // The context menu at (x, y) on the screen, its entries then chosen with
+  // keys: a right click there, and the keys once the menu shows (the screen
+  // changed over a menu's worth of pixels; the shot kept as shotName). A
+  // fixed pause before the keys was overrun on a busy machine, and the
+  // keys went to the window below.
+  void ChooseFromContextMenu(int x, int y, const std::string& keys, const std::string& shotName) {
+    ASSERT_TRUE(screen.Take("root", artefacts + "/" + shotName + "-before.png"));
+    const WindowShot before = screen;
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3")
+                                 .c_str()));
+    ASSERT_TRUE(Shot(shotName, [&] { return screen.ChangedPixels(before) > 5000; }))
+        << "no context menu at " << x << "," << y;
+    ASSERT_EQ(0, std::system(("xdotool key " + keys).c_str())) << keys;
   }
   static void ClickAt(int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1")
@@ -1792,9 +1855,17 @@ RibbonSight SeeRibbon(const WindowShot& s) {
 
 bool OzmiraDesktopTour::SeeRibbonUntil(const std::string& window, const std::string& name, RibbonSight& ribbon,
                                        const std::function<bool()>& check) {
+  // The ribbon counts as laid out once two shots in a row see it alike: a
+  // shot taken while it is laid out anew (after the window's size or the
+  // workspace changed) can see the right number of groups before they
+  // stand at their places, and a click made from it goes astray.
+  RibbonSight last;
   return WindowShotUntil(window, name, [&] {
     ribbon = SeeRibbon(screen);
-    return screen.width >= 1270 && ribbon.Seen() && check();
+    const bool settled = ribbon.tabs == last.tabs && ribbon.groups == last.groups && ribbon.pages == last.pages &&
+                         ribbon.buttonTop == last.buttonTop && ribbon.bottom == last.bottom;
+    last = ribbon;
+    return screen.width >= 1270 && ribbon.Seen() && settled && check();
   });
 }
 
@@ -2469,15 +2540,12 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
                                  .c_str()));
   };
   RibbonSight ribbon;
-  ASSERT_TRUE(WindowShotUntil(window, "d1-report", [&] {
-    ribbon = SeeRibbon(screen);
-    return screen.width >= 1270 && ribbon.Seen() && ribbon.groups.size() == 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d1-report", ribbon, [&] { return ribbon.groups.size() == 5; }))
+      << "the report workspace's ribbon laid out at the window's width, its five groups";
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
-  ASSERT_TRUE(WindowShotUntil(window, "d2-plots", [&] {
-    ribbon = SeeRibbon(screen);
-    return ribbon.Seen() && ribbon.tabs.size() == 5 && ribbon.groups.size() == 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d2-plots", ribbon, [&] { return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5; }))
+      << "the plots workspace's ribbon: " << ribbon.tabs.size() << " tabs and " << ribbon.groups.size()
+      << " groups where five and five were waited for";
   const RibbonSight plots = ribbon;
   click(plots.groups[3].first + 8, plots.buttonTop + 8);
 
@@ -2700,10 +2768,8 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   // The Model tab's summary: "Model title:", "Model type:" and
   // "Observations:" with their values, a line of text every 16 pixels
   // below the group's caption.
-  ASSERT_TRUE(WindowShotUntil(window, "d7-ribbon", [&] {
-    ribbon = SeeRibbon(screen);
-    return ribbon.Seen() && ribbon.tabs.size() >= 5;
-  }));
+  ASSERT_TRUE(SeeRibbonUntil(window, "d7-ribbon", ribbon, [&] { return ribbon.tabs.size() >= 5; }))
+      << "the ribbon laid out with its tabs, Model among them";
   const int modelTabX = (ribbon.tabs[1].first + ribbon.tabs[1].second) / 2;
   std::vector<std::pair<int, int>> summaryLines;
   auto rowsOf16 = [&] {
@@ -3256,9 +3322,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
     const bool had = !ec;
     // Right-click in a corner of the canvas, away from the points; the last
     // entry of the menu.
-    EXPECT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
-                              " click 3 sleep 0.5 key End Return")
-                                 .c_str()));
+    EXPECT_NO_FATAL_FAILURE(ChooseFromContextMenu(canvas.right - 30, canvas.bottom - 30, "End Return", name + "-menu"));
     TourCamera c;
     EXPECT_TRUE(AskUntil([&] {
       std::error_code e;
@@ -3344,9 +3408,7 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
     for (const std::string& n : names) text += "\"" + n + "\" ";
     return text;
   };
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
-                            " click 3 sleep 0.5 key End Up Return")
-                               .c_str()));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromContextMenu(canvas.right - 30, canvas.bottom - 30, "End Up Return", "s0-menu"));
   const std::string dialog = WindowTitled("Plot Settings");
   ASSERT_FALSE(dialog.empty()) << "the settings dialog did not open";
   const std::vector<std::string> expected = {"Ozmira - iris", "Plot Settings"};
@@ -4700,9 +4762,15 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // "Close Format Spreadsheet View", the last picture; asked whether to
   // keep the change, Yes (the dialog's default button).
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[13].first + pictures[13].second) / 2, frame.top + pictureY));
-  EXPECT_TRUE(Shot("m3-keep-the-change", [&] { return ShownTopLevelWindows().size() >= 2; }))
-      << "no question whether to keep the change";
-  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
+  // Its Return goes to the question once the window manager has made it
+  // the focused window, which on a busy machine comes after it shows.
+  std::string question;
+  EXPECT_TRUE(Shot("m3-keep-the-change", [&] {
+    question = ShownDialogOfTheProgram();
+    return ShownTopLevelWindows().size() >= 2 && !question.empty();
+  })) << "no question whether to keep the change";
+  ASSERT_FALSE(question.empty());
+  ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
 
   // 3. Back on the page, which the smaller ribbon has moved up while it
   // was hidden: it is where its model places it; "Finish and View Report"
@@ -5000,15 +5068,6 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   const std::string err = artefacts + "/package-stderr.txt";
   program = Spawn({ozmira, OZ_EXAMPLE_APPLICATION}, err);
-  // The program's windows titled "Ozmira": the two questions, then the
-  // main window, each a window of its own.
-  auto shown = [] {
-    std::vector<std::string> ids;
-    std::istringstream lines(CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null"));
-    for (std::string id; std::getline(lines, id);)
-      if (!id.empty()) ids.push_back(id);
-    return ids;
-  };
   const std::string question = WindowTitled("Ozmira");
   ASSERT_FALSE(question.empty()) << ReadFile(err);
   EXPECT_TRUE(Shot("k1-import-question", [] { return true; }));
@@ -5016,7 +5075,7 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
   std::string told;
   EXPECT_TRUE(AskUntil([&] {
-    for (const std::string& id : shown())
+    for (const std::string& id : ProgramWindows())
       if (id != question) told = id;
     return !told.empty();
   })) << "no word that the package was imported: " << ReadFile(err);
@@ -5024,40 +5083,39 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   EXPECT_TRUE(Shot("k2-imported", [] { return true; }));
   ASSERT_NO_FATAL_FAILURE(Key(told, "Return"));
   ASSERT_TRUE(std::filesystem::exists(root + "/data/Ozmira/Templates/Iris.ozapplication"));
-  // The main window: the program's one wide window of that title.
-  std::string window;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileKeysLive({question, told}, err, "k"));
+}
+
+// The same road as a user may take it with the package already imported:
+// a click on the empty desktop beside the question, which takes the focus
+// from it, then No clicked; the main window that follows takes Ctrl+N and
+// Ctrl+O at once all the same.
+TEST_F(OzmiraDesktopTour, ThePackageAnsweredNoAfterAClickOnTheDesktopLeavesItsKeysLive) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string templates = root + "/data/Ozmira/Templates";
+  std::filesystem::create_directories(templates);
+  std::filesystem::copy_file(OZ_EXAMPLE_APPLICATION, templates + "/Iris.ozapplication");
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  const std::string err = artefacts + "/package-no-stderr.txt";
+  program = Spawn({ozmira, OZ_EXAMPLE_APPLICATION}, err);
+  const std::string question = WindowTitled("Ozmira");
+  ASSERT_FALSE(question.empty()) << ReadFile(err);
+  // The question drawn at its size: its text above its row of two buttons
+  // side by side, No on the left.
+  Box box;
+  EXPECT_TRUE(Shot("n1-import-question", [&] {
+    box = WindowBox(question);
+    return box.Width() > 200 && box.Height() > 50 &&
+           WindowShot::Sum(screen.At(box.left + box.Width() / 4, box.bottom - 12)) > 600;
+  })) << "the question did not show its buttons";
+  ASSERT_GT(box.Width(), 200);
+  // The desktop's corner, away from the question.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(screen.width - 10, screen.height - 10));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(box.left + box.Width() / 4, box.bottom - 12));
   EXPECT_TRUE(AskUntil([&] {
-    for (const std::string& id : shown())
-      if (id != question && id != told && WindowBox(id).Width() >= 600) window = id;
-    return !window.empty();
-  })) << "no main window after the import";
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
-                               .c_str()));
-  EXPECT_TRUE(Shot("k3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
-  // Ctrl+N before any menu: the application is asked for.
-  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
-  const std::string applications = screentest::VisibleWindowNamed("^Select Application$", program, 60);
-  EXPECT_FALSE(applications.empty()) << "Ctrl+N did nothing: " << ReadFile(err);
-  EXPECT_TRUE(Shot("k4-ctrl-n", [] { return true; }));
-  if (!applications.empty()) {
-    ASSERT_NO_FATAL_FAILURE(Key(applications, "Escape"));
-    EXPECT_TRUE(AskUntil([] {
-      return CommandOutput("xdotool search --onlyvisible --name '^Select Application$' 2>/dev/null").empty();
-    }));
-  }
-  // Ctrl+O: the file chooser.
-  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
-  const std::string chooser = screentest::VisibleWindowNamed("^Open$", program, 60);
-  EXPECT_FALSE(chooser.empty()) << "Ctrl+O did nothing: " << ReadFile(err);
-  EXPECT_TRUE(Shot("k5-ctrl-o", [] { return true; }));
-  if (!chooser.empty()) {
-    ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
-    EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$' 2>/dev/null").empty(); }));
-  }
-  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-  EXPECT_EQ(0, Wait(program));
-  ExpectNoGtkComplaints(err);
+    return CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null").find(question) == std::string::npos;
+  })) << "the question stayed after the click on No";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFileKeysLive({question}, err, "n"));
 }
 
 // A table whose rows name their batch in "$BatchID" and their phase in

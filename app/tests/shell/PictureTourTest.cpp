@@ -121,6 +121,23 @@ protected:
   void Keys(const std::string& keys) {
     ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + keys).c_str())) << keys;
   }
+  // The dialog the program shows beside its main window (the program's
+  // other top-level window), made the window the keys go to: the program
+  // tells of a dialog once it has shown it, and on a busy machine the
+  // window manager may give it the focus only later, so that keys typed at
+  // once went to the main window and the dialog never heard of them.
+  void FocusTheDialog() {
+    std::string title;
+    ASSERT_TRUE(AskUntil([&] {
+      const std::vector<std::string> titles = TopLevels();
+      for (const std::string& t : titles)
+        if (t != "Ozmira - iris") title = t;
+      return titles.size() == 2 && !title.empty();
+    })) << "no dialog beside the main window";
+    const std::string id = screentest::VisibleWindowNamed("^" + title + "$", program, 120);
+    ASSERT_FALSE(id.empty()) << "the dialog \"" << title << "\" did not show";
+    ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + id).c_str())) << title;
+  }
   // A file there and not empty. The program tells when its pictures are
   // whole: a save's dialog goes and the program answers again only after
   // the save, a copy names its file on the clipboard once written. A PDF
@@ -182,7 +199,7 @@ protected:
     // brings up its dialog then, which is cancelled here.
     ASSERT_TRUE(AskUntil([&] {
       if (Ask("command " + std::to_string(kSavePlotAs)) != "dialog") return false;
-      EXPECT_TRUE(AskUntil([&] { return TopLevels().size() == 2; }));
+      EXPECT_NO_FATAL_FAILURE(FocusTheDialog());
       Keys("Escape");
       EXPECT_TRUE(AskUntil([&] { return OnlyTheMainWindow(); }));
       return true;
@@ -193,12 +210,13 @@ protected:
   void SaveAs(const std::string& name, const std::string& extension) {
     const fs::path path = fs::path(root) / "pictures" / (name + "." + extension);
     ASSERT_EQ("dialog", Ask("command " + std::to_string(kSavePlotAs))) << path;
-    ASSERT_TRUE(AskUntil([&] { return TopLevels().size() == 2; })) << path;
+    ASSERT_NO_FATAL_FAILURE(FocusTheDialog()) << path;
     // The chooser's name field has the focus; the path replaces its text.
     Keys("ctrl+a");
     ASSERT_EQ(0, std::system(("xdotool type --delay 5 " + Quoted(path.string())).c_str()));
     Keys("Return");
-    ASSERT_TRUE(AskUntil([&] { return !Alive() || (Written(path) && OnlyTheMainWindow()); })) << path;
+    ASSERT_TRUE(AskUntil([&] { return !Alive() || (Written(path) && OnlyTheMainWindow()); }))
+        << path << (Written(path) ? " written, but the dialog stayed" : " not written");
     ASSERT_TRUE(Alive()) << "the program ended " << ended << " saving " << path << "\n" << screentest::ReadFile(err);
     fs::copy_file(path, artefacts + "/" + path.filename().string(), fs::copy_options::overwrite_existing);
   }
@@ -382,6 +400,7 @@ protected:
     };
     ASSERT_EQ("dialog", Ask("command " + std::to_string(kFilePrint)));
     ASSERT_TRUE(AskUntil([&] { return Shows("Print"); })) << "no print dialog";
+    ASSERT_NO_FATAL_FAILURE(FocusTheDialog());
     Keys("Down");
     Keys("Return");
     fs::path pdf;

@@ -402,11 +402,24 @@ protected:
     kept.Take(m_crop.empty() ? window : "root", std::string(OZ_SCREEN_ARTEFACTS) + "/workspace-" + name + ".png", true, m_crop);
     return false;
   }
+  // A click on the ribbon's tab of index (from 0), once the tab row shows
+  // it: the row is waited for, not read from the last shot, which a busy
+  // machine may have taken while the row was drawn anew after a change of
+  // workspace (its groups already those of the new tab, its captions not
+  // all there yet). count, when given, is the number of tabs the row must
+  // show (the workspace's own).
+  void ClickRibbonTab(const std::string& window, std::size_t index, const std::string& step, std::size_t count = 0) {
+    ASSERT_TRUE(StepUntil(window, step, [&](const WindowShot& s) {
+      const std::size_t shown = TabCaptions(s).size();
+      return count > 0 ? shown == count : shown > index;
+    })) << step << ": the ribbon's tab row did not show " << (count > 0 ? count : index + 1) << " tabs but "
+        << TabCaptions(shot).size();
+    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
+    Click(window, (tabs[index].first + tabs[index].second) / 2, 12);
+  }
   void SettingsPaneSteps(const std::string& window) {
     // The scores plot, from the Plots and Spreadsheets tab's orange button.
-    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
-    ASSERT_EQ(5u, tabs.size());
-    Click(window, (tabs[3].first + tabs[3].second) / 2, 12);
+    ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, 3, "settings-pane-tab", 5));
     auto orange = [](std::uint32_t p) {
       return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
     };
@@ -844,6 +857,14 @@ protected:
   static int VisibleWindows() {
     return std::atoi(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null | wc -l").c_str());
   }
+  // key to the program's question box, given the focus first (without a
+  // window manager nothing else gives it, and a key sent before it has it
+  // goes to the frame and is lost); false while no box shows, so that the
+  // caller asks again on its next shot.
+  static bool KeyToTheBox(const std::string& key) {
+    const std::string box = ShownDialogBox();
+    return !box.empty() && Xdo("windowfocus --sync " + box + " key " + key);
+  }
   static std::string Pos(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   // A drag with the left button from (x0, y0) to (x1, y1) through the
@@ -962,8 +983,7 @@ protected:
     ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }));
     ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
     ASSERT_NO_FATAL_FAILURE(ShowPlotsWorkspace(window));
-    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
-    Click(window, (tabs[3].first + tabs[3].second) / 2, 12);
+    ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, 3, "scores-plots-tab"));
     auto orange = [](std::uint32_t p) {
       return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
     };
@@ -1125,8 +1145,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   ASSERT_NO_FATAL_FAILURE(LoadingsWhiskersSteps(window, loadings, intervals));
 
   // A click on the Report tab: the report workspace again.
-  tabs = TabCaptions(shot);
-  Click(window, (tabs[0].first + tabs[0].second) / 2, 12);
+  ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, 0, "report-tab-again"));
   EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }))
       << TabCaptions(shot).size() << " captions";
   EXPECT_EQ(0, Close(window));
@@ -1435,9 +1454,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // Spreadsheets tab: the marked observations' rows in the marking colour.
   {
     const std::size_t before = tabRow(shot);
-    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
-    ASSERT_GE(captions.size(), 4u);
-    Click(window, (captions[3].first + captions[3].second) / 2, 12);
+    ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, 3, "marking-plots-tab"));
     ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return GroupCaptions(s).size() == 5; }));
     Click(window, GroupCaptions(shot)[3].first + 30, kFirstSmallButtonMiddle);
     EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > before; })) << "no dataset list";
@@ -1656,7 +1673,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const bool refitted = ShotUntil(window, [&](const WindowShot& s) {
       if (!answered && VisibleWindows() > 1) {
         Keep(window, "13-question");
-        answered = Xdo("key Return");
+        answered = KeyToTheBox("Return");
       }
       const std::vector<Blob> now = Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height);
       if (now.size() < 100) return false;
@@ -2372,11 +2389,9 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     // click in the zone (away from its name) picks it and Delete takes it
     // away, so its inside is the page's white again. No Mark chosen once
     // more gives the marking tool back.
-    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
-    ASSERT_GT(tabs.size(), 4u);
     const std::vector<std::pair<int, int>> groupsBefore = GroupCaptions(shot);
     auto chooseNoMark = [&](const std::string& step) {
-      Click(window, (tabs[4].first + tabs[4].second) / 2, 12);
+      ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, 4, step + "-tools"));
       ASSERT_TRUE(StepUntil(window, step + "-tab", [&](const WindowShot& s) {
         const std::vector<std::pair<int, int>> groups = GroupCaptions(s);
         return groups.size() >= 4 && groups != groupsBefore;
@@ -2446,9 +2461,7 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     return n;
   };
   auto ribbonTab = [&](int index) {
-    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
-    ASSERT_GT(captions.size(), static_cast<std::size_t>(index));
-    Click(window, (captions[index].first + captions[index].second) / 2, 12);
+    ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, static_cast<std::size_t>(index), "tools-tab"));
   };
 
   // Exclude and Refit of the setosa flowers, one rectangle; then
@@ -2466,7 +2479,7 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     Click(window, GroupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
     bool answered = false;
     EXPECT_TRUE(StepUntil(window, "tools-exclude-3", [&](const WindowShot& s) {
-      if (!answered && VisibleWindows() > 1) answered = Xdo("key Return");
+      if (!answered && VisibleWindows() > 1) answered = KeyToTheBox("Return");
       return answered && VisibleWindows() == 1 && Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() < 110 &&
              Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() > 80;
     })) << "the setosa flowers are still drawn";
@@ -2689,11 +2702,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
   }
   const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
   auto pageTabs = [&](const WindowShot& s) { return s.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight); };
-  auto ribbonTab = [&](std::size_t index) {
-    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
-    ASSERT_GT(captions.size(), index);
-    Click(window, (captions[index].first + captions[index].second) / 2, 12);
-  };
+  auto ribbonTab = [&](std::size_t index) { ASSERT_NO_FATAL_FAILURE(ClickRibbonTab(window, index, "pls-tab")); };
 
   // A plot's scale along both axes: coordinate = a * value + b, in the
   // plot's coordinates, where pixel i spans i .. i + 1: the mouse at pixel
@@ -3017,7 +3026,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
            // (on a wide screen there are five of each).
            const auto plotsGroups = GroupCaptions(shot);
            ASSERT_NO_FATAL_FAILURE(ribbonTab(0));
-           ASSERT_TRUE(StepUntil(window, "pls-report", [&](const WindowShot& s) { return GroupCaptions(s) != plotsGroups; }));
+           ASSERT_TRUE(StepUntil(window, "pls-report", [&](const WindowShot& s) {
+             return GroupCaptions(s) != plotsGroups && TabCaptions(s).size() == 4;
+           })) << "the report workspace's groups and its four tabs";
            ASSERT_NO_FATAL_FAILURE(plotsTab());
            ASSERT_NO_FATAL_FAILURE(toScores());
          }},

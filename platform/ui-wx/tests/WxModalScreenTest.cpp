@@ -162,11 +162,7 @@ struct CloseTheNextQuestion {
   GtkResponseType response;
   static gboolean Look(gpointer data) {
     auto* self = static_cast<CloseTheNextQuestion*>(data);
-    GList* tops = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* t = tops; t != nullptr; t = t->next)
-      if (GTK_IS_MESSAGE_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data))) found = GTK_WIDGET(t->data);
-    g_list_free(tops);
+    GtkWidget* found = ShownMessageDialog();
     if (found == nullptr) return G_SOURCE_CONTINUE;
     gtk_dialog_response(GTK_DIALOG(found), self->response);
     return G_SOURCE_REMOVE;
