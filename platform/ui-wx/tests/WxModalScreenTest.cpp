@@ -12,6 +12,7 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/ui-wx/tests/WxScreenDialogs.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/DialogTemplate.h"

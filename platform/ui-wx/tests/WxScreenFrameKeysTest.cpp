@@ -16,6 +16,7 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/ui-wx/tests/WxScreenDialogs.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
