@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/shell/ProgramTourFixture.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 
 namespace {
@@ -67,55 +68,15 @@ PictureFacts FactsOf(const fs::path& path) {
   return facts;
 }
 
-class OzmiraPictureTour : public ::testing::Test {
+class OzmiraPictureTour : public ProgramTour {
 protected:
   void SetUp() override {
     if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "xclip", "identify", "pdftoppm", "gzip"});
         !why.empty())
       GTEST_SKIP() << why;
-    std::string pattern = (fs::temp_directory_path() / "ozpictures-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    root = pattern;
-    for (const char* sub : {"/home", "/config", "/data", "/cache", "/tmp", "/run", "/work", "/channel", "/pictures"})
-      fs::create_directories(root + sub);
-    fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
-    environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
-                   "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
-                   "TMPDIR=" + root + "/tmp",         "XDG_RUNTIME_DIR=" + root + "/run",
-                   "LIBGL_ALWAYS_SOFTWARE=1"};
-    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/picture-tour";
-    fs::remove_all(artefacts);
-    fs::create_directories(artefacts);
-  }
-  void TearDown() override {
-    screentest::EndProcesses({program, windowManager});
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-
-  std::string Ask(const std::string& request) {
-    bool answered = false;
-    std::string answer = screentest::AskChannel(root + "/channel", request, answered);
-    EXPECT_TRUE(answered) << "no answer to " << request;
-    return answer;
-  }
-  // Whether the program still runs; once it has ended, how it ended.
-  bool Alive() {
-    if (program <= 0) return false;
-    int status = 0;
-    if (::waitpid(program, &status, WNOHANG) != program) return true;
-    program = -1;
-    ended = WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
-                                : "with status " + std::to_string(WEXITSTATUS(status));
-    return false;
-  }
-  // The program's shown top-level windows' titles.
-  std::vector<std::string> TopLevels() {
-    std::vector<std::string> titles;
-    std::istringstream lines(Ask("toplevels"));
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("top\t", 0) == 0) titles.push_back(line.substr(4));
-    return titles;
+    ASSERT_NO_FATAL_FAILURE(MakeHome("ozpictures",
+                                     {"/home", "/config", "/data", "/cache", "/tmp", "/work", "/channel", "/pictures"},
+                                     true, "picture-tour", true));
   }
   bool OnlyTheMainWindow() { return TopLevels() == std::vector<std::string>{"Ozmira - iris"}; }
   void Keys(const std::string& keys) {
@@ -165,18 +126,7 @@ protected:
                                      examples + "/iris_overview.oztemplate", "/Y", "/hide"},
                                     environment, root + "/work", artefacts + "/make-stderr.txt");
     ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/make-stderr.txt");
-    // The X server starts over when the last client of an earlier run
-    // leaves; a window manager that could not open it ends at once and is
-    // started again.
-    int starts = 0;
-    ASSERT_TRUE(AskUntil([&] {
-      if (windowManager <= 0 || ::waitpid(windowManager, nullptr, WNOHANG) != 0) {
-        if (starts++ >= 10) return false;
-        windowManager = screentest::Spawn({"openbox", "--sm-disable"}, environment, root, artefacts + "/openbox.txt");
-        return false;
-      }
-      return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    })) << "openbox did not take the screen";
+    ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
     std::vector<std::string> env = environment;
     env.push_back("OZMIRA_TEST_CHANNEL=" + root + "/channel");
     err = artefacts + "/ozmira-stderr.txt";
@@ -419,9 +369,6 @@ protected:
     fs::rename(pdf, folder / (name + ".pdf"));
   }
 
-  std::string root, artefacts, err, mainWindow, ended;
-  std::vector<std::string> environment;
-  pid_t program = -1, windowManager = -1;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/shell/ProgramTourFixture.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 
 namespace {
@@ -119,50 +120,15 @@ bool FindAWord(const std::string& png, int top, int bottomEnd, int& x, int& y, i
   return found;
 }
 
-class OzmiraWorkTour : public ::testing::Test {
+class OzmiraWorkTour : public ProgramTour {
 protected:
   void SetUp() override {
     if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "import"}); !why.empty())
       GTEST_SKIP() << why;
-    std::string pattern = (fs::temp_directory_path() / "ozwork-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    root = pattern;
-    for (const char* sub : {"/home", "/config", "/data", "/cache", "/tmp", "/work", "/channel"})
-      fs::create_directories(root + sub);
-    environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
-                   "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
-                   "TMPDIR=" + root + "/tmp",         "LIBGL_ALWAYS_SOFTWARE=1"};
-    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/work-tour";
-    fs::create_directories(artefacts);
-  }
-  void TearDown() override {
-    screentest::EndProcesses({program, windowManager});
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    ASSERT_NO_FATAL_FAILURE(MakeHome("ozwork", {"/home", "/config", "/data", "/cache", "/tmp", "/work", "/channel"},
+                                     false, "work-tour", false));
   }
 
-  std::string Ask(const std::string& request) {
-    bool answered = false;
-    std::string answer = screentest::AskChannel(root + "/channel", request, answered);
-    EXPECT_TRUE(answered) << "no answer to " << request;
-    return answer;
-  }
-  bool Alive() {
-    if (program <= 0) return false;
-    int status = 0;
-    if (::waitpid(program, &status, WNOHANG) != program) return true;
-    program = -1;
-    ended = WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
-                                : "with status " + std::to_string(WEXITSTATUS(status));
-    return false;
-  }
-  std::vector<std::string> TopLevels() {
-    std::vector<std::string> titles;
-    std::istringstream lines(Ask("toplevels"));
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("top\t", 0) == 0) titles.push_back(line.substr(4));
-    return titles;
-  }
   void Shot(const std::string& name) {
     EXPECT_EQ(0, std::system(("import -window root " + Quoted(artefacts + "/" + name + ".png")).c_str())) << name;
   }
@@ -175,20 +141,6 @@ protected:
     return CommandOutput("xdotool search --onlyvisible --name " + Quoted(pattern) + " 2>/dev/null | head -1");
   }
 
-  void TakeTheScreen() {
-    // The X server starts over when the last client of an earlier run
-    // leaves; a window manager that could not open it ends at once and is
-    // started again.
-    int starts = 0;
-    ASSERT_TRUE(AskUntil([&] {
-      if (windowManager <= 0 || ::waitpid(windowManager, nullptr, WNOHANG) != 0) {
-        if (starts++ >= 10) return false;
-        windowManager = screentest::Spawn({"openbox", "--sm-disable"}, environment, root, artefacts + "/openbox.txt");
-        return false;
-      }
-      return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    })) << "openbox did not take the screen";
-  }
   // The program on argument, its main window (titled as pattern says)
   // placed at the screen's corner.
   void Start(const std::string& argument, const std::string& titlePattern, const std::string& name) {
@@ -244,9 +196,6 @@ protected:
     }
   }
 
-  std::string root, artefacts, err, mainWindow, ended;
-  std::vector<std::string> environment;
-  pid_t program = -1, windowManager = -1;
 };
 
 }  // namespace
