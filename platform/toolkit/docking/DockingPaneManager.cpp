@@ -904,7 +904,7 @@ void CXTPDockingPaneManager::RecalcFrameLayout() {
                     MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
 }
 
-void CXTPDockingPaneManager::Layout(bool repaint) {
+void CXTPDockingPaneManager::Layout() {
   CWnd* site = GetSite();
   if (site == nullptr || m_inLayout) return;
   m_inLayout = true;
@@ -915,16 +915,11 @@ void CXTPDockingPaneManager::Layout(bool repaint) {
       c->ShowWindow(SW_HIDE);
       continue;
     }
-    const CRect before = c->GetRectInParent();
-    const bool shown = c->IsWindowVisible() != FALSE;
-    const auto redraw = [&] {
-      if (repaint || !shown || c->GetRectInParent() != before) c->Invalidate();
-    };
     if (c->m_floating) {
       c->MoveWindow(&c->m_floatRect);
       c->ShowWindow(SW_SHOW);
       c->Arrange();
-      redraw();
+      c->Invalidate();
       continue;
     }
     const bool horizontal = Horizontal(c->m_side);
@@ -941,7 +936,7 @@ void CXTPDockingPaneManager::Layout(bool repaint) {
     c->MoveWindow(&r);
     c->ShowWindow(SW_SHOW);
     c->Arrange();
-    redraw();
+    c->Invalidate();
   }
   m_workspace = rest;
   m_inLayout = false;

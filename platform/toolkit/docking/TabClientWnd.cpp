@@ -139,8 +139,7 @@ void CXTPTabClientWnd::UpdateContents() {
     if (CXTPTabManagerItem* item = m_workspace.FindItem(active->GetSafeHwnd()); item != nullptr && !item->IsSelected())
       m_workspace.SetSelectedItem(item);
   m_updating = false;
-  // A tab added, dropped, renamed or selected has drawn the strip again.
-  Layout(false);
+  Layout();
 }
 
 void CXTPTabClientWnd::Refresh() {
@@ -249,28 +248,21 @@ void CXTPTabClientWnd::MergeGroups() {
   Refresh();
 }
 
-void CXTPTabClientWnd::Layout(bool repaint) {
+void CXTPTabClientWnd::Layout() {
   CMDIFrameWnd* frame = GetMDIFrame();
   if (frame == nullptr || GetSafeHwnd() == nullptr) return;
   CRect area = toolkit::SiteFreeRect(*frame);
   for (CWnd* child : frame->GetChildren())
     if (auto* panes = dynamic_cast<CXTPDockingPaneManager*>(child); panes != nullptr && panes->GetSite() == frame) {
-      panes->OvUpdateLayout(repaint);
+      panes->OvUpdateLayout();
       area = panes->OvGetWorkspaceRect();
       break;
     }
-  const auto tabRects = [this] {
-    std::vector<CRect> rects;
-    for (int i = 0; i < m_workspace.GetItemCount(); ++i) rects.push_back(m_workspace.GetItem(i)->GetRect());
-    return rects;
-  };
-  const std::vector<CRect> before = repaint ? std::vector<CRect>() : tabRects();
-  const bool moved = GetRectInParent() != area;
-  if (moved) MoveWindow(&area);
+  if (GetRectInParent() != area) MoveWindow(&area);
   for (int g = 0; g < m_groupCount; ++g)
     m_workspace.LayoutTabs(StripRect(g), [this, g](const CXTPTabManagerItem& item) { return GroupOf(item.GetHandle()) == g; });
   PlaceChildren();
-  if (repaint || moved || tabRects() != before) Invalidate();
+  Invalidate();
 }
 
 void CXTPTabClientWnd::PlaceChildren() {

@@ -120,10 +120,7 @@ protected:
   void DrawDefault(CDC& dc) override;
 
 private:
-  // Places the strip, the docking panes and the children; repaint draws the
-  // strip and the panes again, otherwise only what moved (the idle pass
-  // lays them out after every event).
-  void Layout(bool repaint = true);
+  void Layout();
   void PlaceChildren();
   CRect StripRect() const;
   CRect StripRect(int group) const;

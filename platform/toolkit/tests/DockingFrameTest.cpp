@@ -89,46 +89,6 @@ TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
   EXPECT_FALSE(container->IsWindowVisible());
 }
 
-// The idle pass after every event lays the panes and the tabs out again:
-// what did not move or change is not drawn again (the settings pane beside
-// a plot was repainted whole after every move of the mouse), what moved or
-// changed is.
-TEST_F(DockingFrameTest, AnIdlePassDrawsAgainOnlyWhatMovedOrChanged) {
-  ui::test::Driver driver;
-  DockingMainFrame frame;
-  ASSERT_TRUE(frame.Build(false));
-  frame.ShowWindow(SW_SHOWNORMAL);
-  ASSERT_NE(frame.OpenChild("Scores"), nullptr);
-  frame.panes.ShowPane(kSettingsPane);
-  driver.Idle();
-  CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kSettingsPane)->GetContainer();
-  ASSERT_NE(container, nullptr);
-  const auto shown = [&] {
-    return std::vector<unsigned>{ui::ShownPictureSerial(container->GetSafeHwnd()),
-                                 ui::ShownPictureSerial(frame.tabs.GetSafeHwnd())};
-  };
-  // Shown as a screen shows them: each wants a picture, which the next
-  // pass draws and keeps.
-  ui::KeepShownPicture(container->GetSafeHwnd(), nullptr);
-  ui::KeepShownPicture(frame.tabs.GetSafeHwnd(), nullptr);
-  driver.Idle();
-  const std::vector<unsigned> drawn = shown();
-  ASSERT_NE(drawn[0], 0u) << "the container was never drawn";
-  for (int i = 0; i < 3; ++i) driver.Idle();
-  EXPECT_EQ(shown(), drawn) << "idle passes that moved nothing drew the panes or the tabs again";
-
-  frame.panes.FindPane(kSettingsPane)->SetTitle("Plot settings");
-  driver.Idle();
-  EXPECT_NE(ui::ShownPictureSerial(container->GetSafeHwnd()), drawn[0]) << "a new title was not drawn";
-
-  const std::vector<unsigned> titled = shown();
-  frame.MoveWindow(0, 0, 1100, 700);
-  driver.Idle();
-  EXPECT_EQ(container->GetRectInParent(), CRect(860, 0, 1100, 678));
-  EXPECT_NE(ui::ShownPictureSerial(container->GetSafeHwnd()), titled[0]) << "the moved container was not drawn";
-  EXPECT_NE(ui::ShownPictureSerial(frame.tabs.GetSafeHwnd()), titled[1]) << "the widened tabs were not drawn";
-}
-
 TEST_F(DockingFrameTest, LayoutWrittenAtCloseComesBackAtTheNextStart) {
   Lines before;
   {
