@@ -126,10 +126,11 @@ protected:
     for (std::size_t r = 1; r <= batches.size(); ++r) {
       const int b = batches[r - 1];
       for (std::size_t j = 1; j <= names.size(); ++j)
-        if (b != 7 || names[j - 1].find("Heat") != std::string::npos)
+        if (b != 7 || names[j - 1].find("Heat") != std::string::npos) {
           EXPECT_NEAR(values[static_cast<int>(r)][static_cast<int>(j)], (*primary->GetData())[b][static_cast<int>(j)],
                       2e-3)
               << names[j - 1] << " B" << b;
+        }
     }
   }
 };

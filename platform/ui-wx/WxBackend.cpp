@@ -750,6 +750,10 @@ void BusyEvent(GdkEvent* event, gpointer) {
   gtk_main_do_event(event);
 }
 
+// GTK's own handler, given back when the pump is done (as the toolkit's
+// yield gives it back), through a function of the handler's own type.
+void MainDoEvent(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+
 void BusyPump(HWND inputWindow) {
   if (!g_installed || g_busyPumping || wxTheApp == nullptr) return;
   CWnd* window = inputWindow != nullptr ? CWnd::FromHandle(inputWindow) : nullptr;
@@ -762,7 +766,7 @@ void BusyPump(HWND inputWindow) {
   // What the display has sent, and the drawing and layout it asks for;
   // bounded, so that a flood of events cannot hold the operation up.
   for (int turn = 0; turn < 100 && g_main_context_pending(nullptr); ++turn) g_main_context_iteration(nullptr, FALSE);
-  gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(&gtk_main_do_event), nullptr, nullptr);
+  gdk_event_handler_set(&MainDoEvent, nullptr, nullptr);
   wxTheApp->ResumeProcessingOfPendingEvents();
   g_busyPumping = false;
   g_busyInput = nullptr;

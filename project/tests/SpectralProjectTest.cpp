@@ -732,7 +732,9 @@ TEST_F(SpectralBatchProjectTest, OnlyTheLastIncludedYStaysAndEveryClassTakesIt) 
       if (std::string(info->GetUserID(1)) == "Y2") y2 = madeIDs[c];
     }
     EXPECT_EQ(includedY, withY ? 1 : 0);
-    if (withY) EXPECT_EQ((*target->GetVariables())[y2]->GetVariableBlock(), VariableInfo::YIncluded);
+    if (withY) {
+      EXPECT_EQ((*target->GetVariables())[y2]->GetVariableBlock(), VariableInfo::YIncluded);
+    }
     const BatchImportSettings::PhaseList* given = target->GetBatchImportSettings()->GetDefaultClassInfoVector(false);
     ASSERT_NE(given, nullptr);
     ASSERT_EQ(given->size(), 2u);

@@ -225,7 +225,9 @@ TEST(OSCFilter, FailuresNameTheVariableAndObservationOfTheCell) {
       EXPECT_EQ(why.substr(0, c.start.size()), c.start) << why;
       ASSERT_GE(why.size(), c.end.size()) << why;
       EXPECT_EQ(why.substr(why.size() - c.end.size()), c.end) << why;
-      if (c.end.empty()) EXPECT_GT(why.size(), c.start.size()) << "the scaling's own message follows";
+      if (c.end.empty()) {
+        EXPECT_GT(why.size(), c.start.size()) << "the scaling's own message follows";
+      }
     } catch (...) {
       ADD_FAILURE() << "not an NCError";
     }

@@ -417,7 +417,9 @@ TEST_F(ImageExport, PngReaderLaysOutEveryColourTypeAsADib) {
     EXPECT_EQ(job.paletteEntries, c.entries);
     EXPECT_EQ(Bytes(job.dib + 40, job.dib + 40 + c.table.size()), c.table);
     EXPECT_EQ(DibRow(job, 0, c.bottomRow.size()), c.bottomRow);
-    if (!c.topRow.empty()) EXPECT_EQ(DibRow(job, 1, c.topRow.size()), c.topRow);
+    if (!c.topRow.empty()) {
+      EXPECT_EQ(DibRow(job, 1, c.topRow.size()), c.topRow);
+    }
   }
 }
 

@@ -73,7 +73,9 @@ void ExpectSpacedTexts(char separator) {
     const int chart = XrtCreateWindow("", 0, 0, 600, 400, nullptr, nullptr);
     ASSERT_GT(chart, 0);
     ASSERT_EQ(XrtSetValues(chart, 1814, c.min, 1811, c.max, 1815, c.min, 1812, c.max, 0), 1);
-    if (c.spacing != -99) ASSERT_EQ(XrtSetValues(chart, 1798, c.spacing, 1799, c.spacing, 0), 1);
+    if (c.spacing != -99) {
+      ASSERT_EQ(XrtSetValues(chart, 1798, c.spacing, 1799, c.spacing, 0), 1);
+    }
     std::string expected = c.texts;
     for (char& ch : expected)
       if (ch == '.') ch = separator;

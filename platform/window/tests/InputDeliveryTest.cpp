@@ -232,7 +232,9 @@ TEST_F(InputDeliveryTest, PressesKeysAndCommandsAreToldToTheListenersBeforeTheyA
     const std::size_t before = view.got.size();
     ui::DeliverMouseInput(chart, c.message, 0, CPoint(5, 7));
     EXPECT_EQ(heard, c.told ? 1 : 0);
-    if (c.told) EXPECT_EQ(receivedWhenHeard, before);  // before the window had it
+    if (c.told) {
+      EXPECT_EQ(receivedWhenHeard, before);  // before the window had it
+    }
   }
   const Case keys[] = {{WM_KEYDOWN, true}, {WM_SYSKEYDOWN, true}, {WM_KEYUP, false}, {WM_CHAR, false}};
   for (const Case& c : keys) {

@@ -295,9 +295,10 @@ TEST_F(FontPageTest, TheFaceListDrawsEachFaceWithItsTrueTypeGlyph) {
     EXPECT_NE(calls.find(glyph), std::string::npos) << calls;
     // An unchosen row lies on the list's own ground.
     const int plain = faces.GetCurSel() == 0 ? 1 : 0;
-    if (plain < faces.GetCount())
+    if (plain < faces.GetCount()) {
       EXPECT_EQ(dc.GetPixel(19, rowTop + plain * 15 + 1), GetSysColor(COLOR_WINDOW))
           << "an unchosen row's ground between its glyph and its name";
+    }
     EXPECT_NE(calls.find(name), std::string::npos) << calls;
   });
 }
