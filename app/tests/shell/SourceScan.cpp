@@ -161,7 +161,10 @@ void SourceTree::ReadLayout(const SourceFile& file) {
   bool opened = false;
   for (; std::getline(lines, line); at += line.size() + 1) {
     std::smatch m;
-    const bool starts = std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0;
+    // A definition names its class with "::": the many lines without one
+    // are not searched.
+    const bool starts = line.find("::") != std::string::npos && std::regex_search(line, m, definition) &&
+                        line.rfind("BEGIN_MESSAGE_MAP", 0) != 0;
     const bool open = !sections.empty() && sections.back().to == std::string::npos;
     if ((starts || std::regex_search(line, bodyEnd)) && open) sections.back().to = at;
     if (starts) {
@@ -201,6 +204,7 @@ Owner SourceTree::OwnerAt(const std::string& file, std::size_t offset) const {
 }
 
 bool SourceTree::IsWindowClass(const std::string& name) const {
+  if (auto known = m_windowClasses.find(name); known != m_windowClasses.end()) return known->second;
   std::set<std::string> seen;
   std::function<bool(const std::string&)> window = [&](const std::string& n) {
     if (n == "CWnd") return true;
@@ -211,7 +215,7 @@ bool SourceTree::IsWindowClass(const std::string& name) const {
       if (window(parent)) return true;
     return false;
   };
-  return window(name);
+  return m_windowClasses[name] = window(name);
 }
 
 bool SourceTree::Called(const std::string& className, const std::string& function) const {
@@ -237,6 +241,24 @@ bool SourceTree::Called(const std::string& className, const std::string& functio
   return false;
 }
 
+bool SourceTree::NamesWindowClass(const std::string& text, std::size_t from, std::size_t to) const {
+  const auto word = [&](std::size_t at) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    return std::isalnum(c) != 0 || c == '_';
+  };
+  for (std::size_t i = from; i < to;) {
+    if (!word(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < to && word(end)) ++end;
+    if (std::isdigit(static_cast<unsigned char>(text[i])) == 0 && IsWindowClass(text.substr(i, end - i))) return true;
+    i = end;
+  }
+  return false;
+}
+
 const std::set<std::string>& SourceTree::MadeWindows() const {
   if (m_madeRead) return m_made;
   m_madeRead = true;
@@ -256,22 +278,40 @@ const std::set<std::string>& SourceTree::MadeWindows() const {
   };
   std::map<std::pair<std::string, std::string>, bool> called;
   for (const SourceFile& file : m_files) {
-    for (const std::regex& r : forms)
-      for (std::sregex_iterator it(file.text.begin(), file.text.end(), r), end; it != end; ++it) {
-        const std::string made = (*it)[1];
-        if (!IsWindowClass(made)) continue;
-        Site site{made, OwnerAt(file.path, static_cast<std::size_t>(it->position(1))), true};
-        // A window's member functions run when the window does: the
-        // toolkit calls its handlers and overrides. Other code runs when
-        // something names it.
-        if (!IsWindowClass(site.owner.className)) {
-          const auto key = std::make_pair(site.owner.className, site.owner.function);
-          auto c = called.find(key);
-          if (c == called.end()) c = called.emplace(key, Called(key.first, key.second)).first;
-          site.called = c->second;
-        }
-        sites.push_back(site);
+    const std::string& text = file.text;
+    // What a form makes is a whole word of one statement (no form spans a
+    // semicolon or a brace, which only end one): the forms are searched for
+    // only in the statements that name a window class, so that the few
+    // that do are not sought through the whole tree's text.
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t stop = text.find_first_of(";{}", from);
+      const std::size_t to = stop == std::string::npos ? text.size() : stop + 1;
+      if (!NamesWindowClass(text, from, to)) {
+        from = to;
+        continue;
       }
+      const auto flags = from == 0 ? std::regex_constants::match_default : std::regex_constants::match_prev_avail;
+      for (const std::regex& r : forms)
+        for (std::sregex_iterator it(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                     text.begin() + static_cast<std::ptrdiff_t>(to), r, flags),
+             end;
+             it != end; ++it) {
+          const std::string made = (*it)[1];
+          if (!IsWindowClass(made)) continue;
+          Site site{made, OwnerAt(file.path, from + static_cast<std::size_t>(it->position(1))), true};
+          // A window's member functions run when the window does: the
+          // toolkit calls its handlers and overrides. Other code runs when
+          // something names it.
+          if (!IsWindowClass(site.owner.className)) {
+            const auto key = std::make_pair(site.owner.className, site.owner.function);
+            auto c = called.find(key);
+            if (c == called.end()) c = called.emplace(key, Called(key.first, key.second)).first;
+            site.called = c->second;
+          }
+          sites.push_back(site);
+        }
+      from = to;
+    }
   }
   // A window's code runs when the window or one of its subclasses is made.
   std::map<std::string, std::set<std::string>> subclasses;
@@ -753,7 +793,8 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
     };
     for (; std::getline(lines, line); lineStart += line.size() + 1) {
       std::smatch m;
-      if (std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
+      if (line.find("::") != std::string::npos && std::regex_search(line, m, definition) &&
+          line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
         flush();
         current = m[1];
       } else if (std::regex_search(line, kBodyEnd)) {
@@ -1111,6 +1152,7 @@ std::string SourceTree::TypeOf(const std::string& name, const std::string& file,
 }
 
 std::vector<SourceTree::CallSite> SourceTree::CallsOf(const std::string& function) const {
+  if (auto known = m_calls.find(function); known != m_calls.end()) return known->second;
   std::vector<CallSite> calls;
   const std::string bare = function;
   const std::regex call("(?:\\bmake_(?:shared|unique)\\s*<\\s*(?:[\\w:]*::)?" + bare + "\\s*>|(?:[^\\w~]|^)" + bare +
@@ -1151,6 +1193,7 @@ std::vector<SourceTree::CallSite> SourceTree::CallsOf(const std::string& functio
     Parameter p;
     for (const std::string& a : c.arguments) c.declaration = c.declaration || ParseParameter(a, p);
   }
+  m_calls.emplace(function, calls);
   return calls;
 }
 
@@ -1365,6 +1408,7 @@ std::set<unsigned> SourceTree::RegisteredTemplateIds() const {
 }
 
 std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) const {
+  if (auto known = m_registered.find(kind); known != m_registered.end()) return known->second;
   const std::string type = kind == "menu" ? "MENU" : kind == "toolbar" ? "TOOLBAR" : "ACCELERATOR";
   const std::regex entry("\\{\\s*RT_" + type + "\\s*,\\s*([\\w:]+)\\s*,");
   const std::regex macro(R"(\bOZ_MENU\s*\(\s*([\w:]+)\s*,)");
@@ -1373,12 +1417,14 @@ std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) co
     if (file.path.find("Test") != std::string::npos) continue;
     for (const std::regex* r : {&entry, &macro}) {
       if (r == &macro && kind != "menu") continue;
+      if (file.text.find(r == &entry ? "RT_" + type : std::string("OZ_MENU")) == std::string::npos) continue;
       for (std::sregex_iterator it(file.text.begin(), file.text.end(), *r), end; it != end; ++it) {
         unsigned v = 0;
         if (Resolve((*it)[1], file.path, v)) ids.insert(v);
       }
     }
   }
+  m_registered.emplace(kind, ids);
   return ids;
 }
 

@@ -128,6 +128,9 @@ public:
   // calls or names (and that overrides nothing).
   const std::set<std::string>& MadeWindows() const;
   bool IsWindowClass(const std::string& name) const;
+  // Whether a word of text between from and to is the name of a window
+  // class.
+  bool NamesWindowClass(const std::string& text, std::size_t from, std::size_t to) const;
   // Whether code at offset of file runs in a window the program makes, or
   // in code that is no window's: code outside any function, or a free
   // function that code which runs calls or names.
@@ -190,6 +193,11 @@ private:
   // Whether something that runs calls or names the free function.
   bool FreeFunctionRuns(const std::string& function, int depth) const;
   mutable std::map<std::string, bool> m_freeRuns;
+  mutable std::map<std::string, bool> m_windowClasses;
+  mutable std::map<std::string, std::set<unsigned>> m_registered;
+  // The calls of a function are read once: the traces ask for the same
+  // functions again and again.
+  mutable std::map<std::string, std::vector<CallSite>> m_calls;
   mutable std::vector<LoadedResource> m_traced;
   mutable bool m_tracedRead = false;
   mutable std::map<std::string, Values> m_loadValues;
