@@ -427,9 +427,7 @@ std::shared_ptr<OzmiraModel> ReportViewModel() {
 CString ReportView::CustomDefaultTemplatePath() const {
   if (!ReportViewModel()) return CString();
   OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
-  const CString folder = helper->GetDefaultTemplateDir(), name = helper->GetDefaultTemplateFileName();
-  if (folder.IsEmpty() || name.IsEmpty()) return CString();
-  return CString((std::filesystem::path(folder.GetString()) / name.GetString()).string().c_str());
+  return GetCustomDefaultTemplatePath(helper->GetDefaultTemplateDir(), helper->GetDefaultTemplateFileName());
 }
 
 bool ReportView::SaveAsDefaultTemplate() {

@@ -1,6 +1,8 @@
 #include "app/templates/TemplateNames.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/templates/TemplatesFolder.h"
 #include "utilities/files/OvFile.h"
@@ -64,6 +66,19 @@ CString BuildDefaultTemplateBaseName(const char* prefix, int modelType, bool bat
 CString GetDefaultTemplateFilePath(const char* prefix, int modelType, bool batch, bool upperLevel) {
   return OvPathAppend(GetTemplatesFolder(), BuildDefaultTemplateBaseName(prefix, modelType, batch, upperLevel) +
                                                 ".oztemplate");
+}
+
+CString GetCustomDefaultTemplatePath(const char* folder, const char* fileName, const char* application) {
+  const CString name = OvGetFileName(fileName != nullptr ? fileName : "");
+  CString target = folder != nullptr ? folder : "";
+  if (target.IsEmpty() || name.IsEmpty()) return CString();
+  if (application != nullptr && *application != '\0') {
+    const CString sub = OvPathAppend(target, application);
+    std::error_code error;
+    std::filesystem::create_directories(sub.GetString(), error);
+    if (std::filesystem::is_directory(sub.GetString(), error)) target = sub;
+  }
+  return OvPathAppend(target, name);
 }
 
 CString StripTemplateObjectiveSuffix(const char* pathOrName) {

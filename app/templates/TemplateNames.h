@@ -26,6 +26,11 @@ const BuiltInTemplate* GetBuiltInTemplates(int& count);
 
 CString BuildDefaultTemplateBaseName(const char* prefix, int modelType, bool batch, bool upperLevel);
 CString GetDefaultTemplateFilePath(const char* prefix, int modelType, bool batch, bool upperLevel);
+// Where the user's own default template of an objective is saved: the file
+// name (without any folder it came with) in folder, or, for a template of
+// an application, in folder's sub-folder of that name, made when missing
+// (folder itself when it cannot be made). "" without a folder or a name.
+CString GetCustomDefaultTemplatePath(const char* folder, const char* fileName, const char* application = "");
 // The file title with every objective marker removed: the display form.
 CString StripTemplateObjectiveSuffix(const char* pathOrName);
 // "PCA", "PLS", "OPLS", "PLS-DA", "OPLS-DA", "Batch" or "".

@@ -5,6 +5,7 @@
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/OvFont.h"
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/gl/GLContext.h"
 
 #include <GL/gl.h>
@@ -73,20 +74,6 @@ std::string SvgContent(const std::string& escaped) {
   const bool folded = !escaped.empty() && (escaped.front() == ' ' || escaped.back() == ' ' ||
                                            escaped.find("  ") != std::string::npos);
   return std::string(folded ? " xml:space=\"preserve\">" : ">") + escaped + "</text>";
-}
-
-std::string SvgEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
-  return out;
 }
 
 std::string PostScriptEscaped(const std::string& text) {
@@ -370,7 +357,7 @@ struct TextLook {
 TextLook LookOf(const OvFont& font, float size) {
   TextLook look;
   const std::string family = FamilyName(font);
-  look.svgFont = "font-family=\"" + SvgEscaped(family) + "\" font-size=\"" + Number(size) + "\"";
+  look.svgFont = "font-family=\"" + markup::Escaped(family, markup::Quotes::Double) + "\" font-size=\"" + Number(size) + "\"";
   const FontStyle style = font.GetStyle();
   if (style == Bold || style == BoldItalic) look.svgFont += " font-weight=\"bold\"";
   if (style == Italic || style == BoldItalic) look.svgFont += " font-style=\"italic\"";
@@ -402,7 +389,7 @@ void GL2PSContext::ExportText(const std::string& text) {
   const TextLook look = LookOf(*font, size);
   const std::string x = Number(at[0]);
   Emit("<text x=\"" + x + "\" y=\"" + Number(PageHeight() - at[1]) + "\" " + look.svgFont + " " +
-           SvgColour(colour) + SvgContent(SvgEscaped(text)),
+           SvgColour(colour) + SvgContent(markup::Escaped(text)),
        "gsave " + PostScriptColour(colour) + " " + look.postScriptFont + " " + x + " " + Number(at[1]) +
            " moveto (" + PostScriptEscaped(text) + ") show grestore");
 }
@@ -431,7 +418,7 @@ void GL2PSContext::ExportShapedText(const std::string& text) {
   const double ax = xx - ox, ay = xy - oy, bx = yx - ox, by = yy - oy;
   const float em = EmPixels(*font);
   const double h = PageHeight();
-  const std::string escaped = SvgEscaped(text);
+  const std::string escaped = markup::Escaped(text);
   const double scale = std::sqrt(ax * ax + ay * ay);
   // Seen upright and unskewed, as a billboarded text always is, the text is
   // plainly placed and sized; otherwise its frame turns and skews it.

@@ -1,5 +1,7 @@
 #include "platform/automation/TypeExport.h"
 
+#include "platform/classlib/MarkupEscape.h"
+
 namespace AutomationTypes {
 
 std::string BusInterfaceName(const AutomationInterface& type) {
@@ -34,25 +36,9 @@ std::string ArgXml(const char* name, const std::string& type, const char* direct
   return "<arg name=\"" + std::string(name) + "\" type=\"" + type + "\" direction=\"" + direction + "\"/>";
 }
 
-// An attribute value: the documentation texts hold brackets and may hold
-// quotes or ampersands.
-std::string TypeDocAttribute(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The documentation of an interface or method, as GDBus tools read it.
 std::string TypeDocXml(const std::string& help) {
-  return help.empty() ? std::string() : "<annotation name=\"org.gtk.GDBus.DocString\" value=\"" + TypeDocAttribute(help) + "\"/>";
+  return help.empty() ? std::string() : "<annotation name=\"org.gtk.GDBus.DocString\" value=\"" + markup::Escaped(help, markup::Quotes::Double) + "\"/>";
 }
 
 std::string MethodXml(const std::string& name, const std::vector<AutomationParam>& in, VARTYPE result,

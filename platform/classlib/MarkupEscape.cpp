@@ -21,7 +21,11 @@ void AppendEscaped(std::string& out, std::string_view text, Quotes quotes) {
         else
           out += c;
         break;
-      default: out += c;
+      default:
+        // A control character other than the tab and the line ends is no
+        // XML character, not even as a reference: written, it leaves the
+        // whole file unreadable, so it is left out.
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Text put into HTML or XML: "&", "<" and ">" as references, and the
-// quotes a caller asks for (inside an attribute value, say). One writer for
+// Text put into HTML or XML: "&", "<" and ">" as references, the quotes a
+// caller asks for (inside an attribute value, say), and the control
+// characters XML cannot carry left out; UTF-8 passes as it is. One writer for
 // every library, from the registry store up to the reports, so that they
 // all agree on what a quote becomes.
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/window/UiContext.h"
 
 #include <cwctype>
@@ -1467,15 +1468,8 @@ private:
       std::string text;
       if (!ui::Context::Get().GetClipboard().GetData("Text", text)) return false;
       // Plain text: what looks like markup in it stays text.
-      std::string html;
-      for (char ch : text) {
-        if (ch == '&') html += "&amp;";
-        else if (ch == '<') html += "&lt;";
-        else if (ch == '>') html += "&gt;";
-        else html += ch;
-      }
       LxRange range(st_);
-      return range.PasteHTML(HtmlWideFromUtf8(html)) == HtmlResult::Ok;
+      return range.PasteHTML(HtmlWideFromUtf8(markup::Escaped(text))) == HtmlResult::Ok;
     }
     if (c == "delete") {
       if (st_->selType == HtmlSelectionType::Control) {

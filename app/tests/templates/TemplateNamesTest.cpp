@@ -127,6 +127,32 @@ TEST_F(TemplateFolderNamesTest, PathsResolveInTheTemplatesFolder) {
             (templates / "default_oplsda_.oztemplate").string().c_str());
 }
 
+// The report view's "Save as default" and the default choice of "Save
+// template" write the same file: the helper's name in the templates folder,
+// or in an application's own sub-folder.
+TEST_F(TemplateFolderNamesTest, CustomDefaultTemplatesLieInTheFolderOrTheApplicationsSubFolder) {
+  WriteFile(templates / "Blocked", "a file where the sub-folder would be");
+  const std::string folder = templates.string();
+  const struct {
+    const char* folder;
+    const char* name;
+    const char* application;
+    std::string expected;
+  } cases[] = {
+      {folder.c_str(), "default_pls_.oztemplate", "", folder + "/default_pls_.oztemplate"},
+      {folder.c_str(), "/elsewhere/default_pca_.oztemplate", "", folder + "/default_pca_.oztemplate"},
+      {folder.c_str(), "default_opls_.oztemplate", "Biotech", folder + "/Biotech/default_opls_.oztemplate"},
+      {folder.c_str(), "default_opls_.oztemplate", "Blocked", folder + "/default_opls_.oztemplate"},
+      {"", "default_pls_.oztemplate", "", ""},
+      {folder.c_str(), "", "Biotech", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.application);
+    EXPECT_EQ(std::string(GetCustomDefaultTemplatePath(c.folder, c.name, c.application).GetString()), c.expected);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(templates / "Biotech")) << "the application's folder is made";
+}
+
 TEST(LingoTest, ModifiersFormsAndArticles) {
   SetDefaultLingo(nullptr);
   const struct {

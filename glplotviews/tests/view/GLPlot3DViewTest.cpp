@@ -1362,6 +1362,28 @@ TEST_F(GLPlot3DViewTest, VectorPicturesHoldOneShapePerSymbolAndOneTextPerLabel) 
   EXPECT_EQ(std::system(("xmllint --noout '" + (folder_ / "Sphere.svg").string() + "'").c_str()), 0);
 }
 
+// A label holding markup characters, quotes or control characters (a
+// vertical tab from a spreadsheet cell, say) is written as its text in the
+// SVG, which stays a readable XML file: XML has no room for the controls.
+TEST_F(GLPlot3DViewTest, LabelsWithMarkupOrControlCharactersLeaveTheSvgReadable) {
+  if (FTHandler::Instance()->FontFile("Arial", Regular).empty()) GTEST_SKIP() << "no font for Arial";
+  RecordingView view;
+  Open(view, 300, 300);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, {{0, 0, 0}, {4, 4, 4}});
+  LabelThePoints(*plot, {"R2<0.5 & Q2>0", "x\x0by\x01\"z\""}, LabelFont(), 0xCC0000);
+  view.SetPlot(plot);
+  ShowTheWholeCube(view);
+  view.SendMessage(WM_PAINT);
+  const fs::path svg = folder_ / "labels.svg";
+  ASSERT_TRUE(view.SavePlot(svg.string()));
+  const std::string text = ReadBytes(svg);
+  EXPECT_EQ(Occurrences(text, ">R2&lt;0.5 &amp; Q2&gt;0</text>"), 1u) << text.substr(0, 3000);
+  EXPECT_EQ(Occurrences(text, ">xy\"z\"</text>"), 1u) << text.substr(0, 3000);
+  EXPECT_EQ(text.find_first_of(std::string("\x01\x0b")), std::string::npos);
+  if (!OzHaveTool("xmllint")) return;
+  EXPECT_EQ(std::system(("xmllint --noout '" + svg.string() + "'").c_str()), 0);
+}
+
 // The SVG drawn at the size of the plot's PNG picture shows what the PNG
 // shows: its walls in the same colour, its point label as tall and in the
 // same place (librsvg draws the text with the same font file at the same

@@ -474,17 +474,11 @@ CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* 
   const bool upperLevel = project->GetProject() != nullptr && project->GetProject()->IsUpperLevel();
   CString path, question;
   if (choice == kDefaultChoice) {
-    CString folder = GetTemplatesFolder();
-    if (folder.IsEmpty()) return CString();
-    if (!configuration.application.IsEmpty()) {
-      const CString sub = OvPathAppend(folder, configuration.application);
-      std::error_code error;
-      std::filesystem::create_directories(sub.GetString(), error);
-      if (std::filesystem::is_directory(sub.GetString(), error)) folder = sub;
-    }
-    CString name = OzmiraReportHelper::Instance()->GetDefaultTemplateFileName();
+    OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
+    CString name = helper->GetDefaultTemplateFileName();
     if (name.IsEmpty()) name = BuildDefaultTemplateBaseName("default", type, model->IsBatchModel(), upperLevel) + ".oztemplate";
-    path = OvPathAppend(folder, OvGetFileName(name));
+    path = GetCustomDefaultTemplatePath(helper->GetDefaultTemplateDir(), name, configuration.application);
+    if (path.IsEmpty()) return CString();
     if (configuration.application.IsEmpty())
       question.Format("There already exists a custom default template for this objective (%s).\nDo you want to "
                       "replace it?",
