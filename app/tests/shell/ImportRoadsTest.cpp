@@ -144,7 +144,9 @@ TEST_F(ImportRoadsTest, DatesNumberFormatsFormulasAndEncodingsComeBackOrAreTold)
       const programrunner::RunResult made = MakeProject(file, project);
       ASSERT_EQ(0, made.status) << label << "\n" << made.err;
       for (const std::string& line : told) EXPECT_NE(std::string::npos, made.err.find(line)) << label << "\n" << made.err;
-      if (told.empty()) EXPECT_EQ(std::string::npos, made.err.find("Warning")) << label << "\n" << made.err;
+      if (told.empty()) {
+        EXPECT_EQ(std::string::npos, made.err.find("Warning")) << label << "\n" << made.err;
+      }
       Compare(project, made.err, expected, label);
     }
     EXPECT_GT(files, 0) << name;
