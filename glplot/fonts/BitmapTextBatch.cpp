@@ -10,13 +10,8 @@ namespace OvPlot {
 
 namespace {
 
-struct Gathered {
-  const BatchableBitmapGlyph* glyph;
-  float penX, penY;
-};
-
 // The glyphs a font's Render hands out while a batch gathers them.
-thread_local std::vector<Gathered>* gathering = nullptr;
+thread_local std::vector<BitmapTextBatch::Gathered>* gathering = nullptr;
 
 // Mesa places a bitmap at floor(raster position + this), as SGI's GL did.
 constexpr float kBitmapEpsilon = 0.0001f;
@@ -90,7 +85,8 @@ void BitmapTextBatch::Add(FTFont& font, const std::string& text) {
   GLfloat raster[4], colour[4];
   glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
   glGetFloatv(GL_CURRENT_RASTER_COLOR, colour);
-  std::vector<Gathered> glyphs;
+  std::vector<Gathered>& glyphs = glyphs_;
+  glyphs.clear();
   gathering = &glyphs;
   font.Render(text.c_str());
   gathering = nullptr;

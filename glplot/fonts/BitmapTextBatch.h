@@ -55,6 +55,12 @@ public:
   // The font made its glyphs anew: the places kept for the old ones go.
   void Forget();
 
+  // A glyph as the font's Render hands it out while a batch gathers.
+  struct Gathered {
+    const BatchableBitmapGlyph* glyph;
+    float penX, penY;
+  };
+
 private:
   struct Place {
     int u = 0, v = 0;
@@ -66,6 +72,7 @@ private:
   std::vector<unsigned char> atlas_;
   int atlasHeight_ = 0, shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::map<const BatchableBitmapGlyph*, Place> places_;
+  std::vector<Gathered> glyphs_;  // the text being added
   // Four corners a glyph: window position and depth, texel, colour.
   std::vector<float> corners_;
   std::vector<std::int16_t> texels_;
