@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/charts/common/ChartProperty.h"
@@ -25,9 +26,9 @@ public:
   // a marking of many points makes hundreds of thousands of calls, and a
   // log of every call grew the program by megabytes a marking.
   const std::vector<std::string>& Log() const { return m_log; }
-  void Record(const std::string& call) {
+  void Record(std::string call) {
     if (m_log.size() >= 2 * kKeptCalls) m_log.erase(m_log.begin(), m_log.begin() + kKeptCalls);
-    m_log.push_back(call);
+    m_log.push_back(std::move(call));
   }
   static constexpr std::size_t kKeptCalls = 20000;
   RECT Rect() const { return m_rect; }
