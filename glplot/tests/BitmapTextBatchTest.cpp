@@ -1,12 +1,15 @@
 // Bitmap-font texts drawn together (between a font's BeginRender and
-// EndRender, as the 3D plot draws its point labels) give the picture that
-// drawing them one by one with glBitmap gives: the same pixels, behind and
-// in front of what is already drawn, at any fraction of a pixel.
+// EndRender, as the 3D plot draws its point labels) or one by one give the
+// picture FTGL's own bitmap font gives with glBitmap: the same pixels,
+// behind and in front of what is already drawn, at any fraction of a pixel.
 #include <gtest/gtest.h>
 
+#include <FTGL/ftgl.h>
 #include <GL/gl.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +48,10 @@ const std::vector<Text> kTexts = {
     {"1234567890", 5.125f, 95.875f, 0.75f, 0x404040}, {"x", 199.5f, 0.5f, 0.0f, 0x00C000},
 };
 
-// The grey block over the left half at depth 0, then the texts, one by one
-// or gathered.
-OvGLDib Draw(CurrentBitmapGL& gl, OvFont& font, bool together) {
+// The grey block over the left half at depth 0, then the texts, each at its
+// raster position, drawn by draw.
+template <class DrawText>
+OvGLDib Draw(CurrentBitmapGL& gl, DrawText draw) {
   glClearColor(1, 1, 1, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -62,18 +66,20 @@ OvGLDib Draw(CurrentBitmapGL& gl, OvFont& font, bool together) {
   glVertex3f(100, 120, 0);
   glVertex3f(100, 0, 0);
   glEnd();
-  if (together) font.BeginRender();
-  for (const Text& t : kTexts) {
-    glSetColor(t.colour, 1.0f);
-    glRasterPos3f(t.x, t.y, t.z);
-    font.Render(t.text);
-  }
-  if (together) font.EndRender();
+  draw();
   StopScreenCoordinatesSystem();
   return gl.Picture();
 }
 
-TEST(BitmapTextBatch, TextsDrawnTogetherGiveThePixelsOfGlBitmap) {
+void EachText(const std::function<void(const std::string&)>& render) {
+  for (const Text& t : kTexts) {
+    glSetColor(t.colour, 1.0f);
+    glRasterPos3f(t.x, t.y, t.z);
+    render(t.text);
+  }
+}
+
+TEST(BitmapTextBatch, TextsDrawnTogetherGiveThePixelsOfFtglsBitmapFont) {
   if (!HaveLiberationSans()) GTEST_SKIP() << "fonts-liberation not installed";
   CurrentBitmapGL gl(200, 120);
   if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
@@ -85,25 +91,47 @@ TEST(BitmapTextBatch, TextsDrawnTogetherGiveThePixelsOfGlBitmap) {
     info.type = Bitmap;
     std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(info, nullptr));
     ASSERT_NE(font, nullptr);
-    const OvGLDib single = Draw(gl, *font, false);
-    const OvGLDib together = Draw(gl, *font, true);
+    // FTGL's own bitmap font of the same file and size, drawn as the plot
+    // drew its labels before: one glBitmap run a glyph.
+    FTBitmapFont ftgl(FTHandler::Instance()->FontFile(info.name, info.style).c_str());
+    ASSERT_EQ(ftgl.Error(), 0);
+    ASSERT_TRUE(ftgl.FaceSize(unsigned(std::lround(size * double(font->GetResolution()) / 72.0)), 72));
+    const OvGLDib single = Draw(gl, [&] {
+      glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+      glPushAttrib(GL_ENABLE_BIT);
+      glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glDisable(GL_BLEND);
+      EachText([&](const std::string& text) { ftgl.Render(text.c_str()); });
+      glPopAttrib();
+      glPopClientAttrib();
+    });
+    const OvGLDib alone = Draw(gl, [&] { EachText([&](const std::string& text) { font->Render(text); }); });
+    const OvGLDib together = Draw(gl, [&] {
+      font->BeginRender();
+      EachText([&](const std::string& text) { font->Render(text); });
+      font->EndRender();
+    });
     ASSERT_EQ(single.width, together.width);
     ASSERT_EQ(single.height, together.height);
-    int text = 0, differ = 0, firstX = -1, firstY = -1;
+    int text = 0;
     for (int y = 0; y < single.height; ++y)
-      for (int x = 0; x < single.width; ++x) {
-        const std::uint32_t a = single.Pixel(x, y), b = together.Pixel(x, y);
-        if (a != 0xFFFFFF && a != 0x808080) ++text;
-        if (a == b) continue;
-        if (differ++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
-      }
+      for (int x = 0; x < single.width; ++x)
+        if (single.Pixel(x, y) != 0xFFFFFF && single.Pixel(x, y) != 0x808080) ++text;
     EXPECT_GT(text, 100) << "the texts drew next to nothing";
-    EXPECT_EQ(differ, 0) << "first difference at column " << firstX << ", row " << firstY << " from the bottom: "
-                         << std::hex << single.Pixel(firstX, firstY) << " one by one, "
-                         << together.Pixel(firstX, firstY) << " together";
+    for (const auto& [name, picture] : {std::pair<const char*, const OvGLDib*>{"one by one", &alone},
+                                        std::pair<const char*, const OvGLDib*>{"together", &together}}) {
+      int differ = 0, firstX = -1, firstY = -1;
+      for (int y = 0; y < single.height; ++y)
+        for (int x = 0; x < single.width; ++x)
+          if (single.Pixel(x, y) != picture->Pixel(x, y) && differ++ == 0) {
+            firstX = x;
+            firstY = y;
+          }
+      EXPECT_EQ(differ, 0) << name << ": first difference at column " << firstX << ", row " << firstY
+                           << " from the bottom: " << std::hex << single.Pixel(firstX, firstY) << " by FTGL, "
+                           << picture->Pixel(firstX, firstY) << " " << name;
+    }
   }
 }
 
