@@ -187,13 +187,19 @@ void BM_MarkingDrag(benchmark::State& state) {
   const bool wide = state.range(1) != 0;
   const CPoint a = wide ? window.Pixel(-0.2, 0.2) : window.Pixel(2.2, 0.5);
   const CPoint b = wide ? window.Pixel(0.2, -0.2) : window.Pixel(2.8, -0.5);
-  int marked = 0;
+  int marked = 0, drags = 0;
+  const long builds = window.GeometryBuilds();
   for (auto _ : state) {
     window.Drag(a, b);
     window.Repaint();
     marked = window.Marked();
+    ++drags;
   }
   state.counters["marked"] = marked;
+  // A marking changes no scale: the chart's geometry (a scan of all the
+  // points) should not be built again for its repaint.
+  state.counters["geometry builds per drag"] =
+      static_cast<double>(window.GeometryBuilds() - builds) / static_cast<double>(std::max(drags, 1));
 }
 
 // Point labels on every point (the scores plot's Label: Primary ID), the

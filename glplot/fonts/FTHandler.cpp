@@ -1,5 +1,6 @@
 #include "glplot/fonts/FTHandler.h"
 
+#include "glplot/fonts/BitmapTextBatch.h"
 #include "glplot/fonts/OvFont.h"
 
 #include <FTGL/ftgl.h>
@@ -122,7 +123,7 @@ FTFont* FTHandler::MakeGlyphFont(const FontInfo& info, unsigned resolution, bool
   if (path.empty()) return nullptr;
   std::unique_ptr<FTFont> font;
   switch (info.type) {
-    case Bitmap: font = std::make_unique<FTBitmapFont>(path.c_str()); break;
+    case Bitmap: font = std::make_unique<BatchableBitmapFont>(path.c_str()); break;
     case Pixmap: font = std::make_unique<FTPixmapFont>(path.c_str()); break;
     case Outline: font = std::make_unique<FTOutlineFont>(path.c_str()); break;
     case Polygonal: font = std::make_unique<FTPolygonFont>(path.c_str()); break;

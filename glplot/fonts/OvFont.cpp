@@ -1,5 +1,6 @@
 #include "glplot/fonts/OvFont.h"
 
+#include "glplot/fonts/BitmapTextBatch.h"
 #include "glplot/fonts/FTHandler.h"
 
 #include <FTGL/ftgl.h>
@@ -16,6 +17,7 @@ OvFTFont::~OvFTFont() = default;
 
 void OvFTFont::ResetGlyphs() {
   unlisted_.reset();
+  if (batch_) batch_->Forget();
   // Setting the size again makes FTGL start a new glyph list.
   const unsigned size = font_->FaceSize();
   font_->FaceSize(size + 1, 72);
@@ -44,14 +46,28 @@ void OvFTFont::RestoreBitmapState() {
   glPopClientAttrib();
 }
 
+// Between BeginRender and EndRender the texts of a bitmap font are gathered
+// and drawn together at the end (see BitmapTextBatch); only FTGL fonts of
+// this program's making hand out glyphs that can be gathered.
 void OvFTFont::BeginRender() {
   rendering_ = true;
-  if (info_.type == Bitmap) SaveBitmapState();
+  if (info_.type != Bitmap) return;
+  SaveBitmapState();
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  gathering_ = mode == GL_RENDER && dynamic_cast<BatchableBitmapFont*>(font_.get()) != nullptr;
+  if (gathering_ && !batch_) batch_ = std::make_unique<BitmapTextBatch>();
 }
 
 void OvFTFont::EndRender() {
+  if (gathering_) batch_->Draw();
+  gathering_ = false;
   if (rendering_ && info_.type == Bitmap) RestoreBitmapState();
   rendering_ = false;
+}
+
+void OvFTFont::FlushRender() {
+  if (gathering_) batch_->Draw();
 }
 
 // Mesa's software renderers crash on FTGL's polygon glyphs while the render
@@ -96,6 +112,10 @@ FTFont& OvFTFont::GlyphsForRenderMode() {
 
 void OvFTFont::Render(const std::string& text) {
   if (RenderPickingBox(*font_, info_.type, text)) return;
+  if (gathering_) {
+    batch_->Add(*font_, text);
+    return;
+  }
   if (rendering_ || info_.type != Bitmap) {
     GlyphsForRenderMode().Render(text.c_str());
     return;

@@ -11,6 +11,7 @@ class FTFont;
 
 namespace OvPlot {
 
+class BitmapTextBatch;
 class GLContext;  // the drawing interface the font was made for
 
 class OvFont {
@@ -29,6 +30,8 @@ public:
   virtual unsigned GetResolution() const = 0;
   virtual void BeginRender() {}
   virtual void EndRender() {}
+  // Draws what a render begun so far holds back, before other drawing.
+  virtual void FlushRender() {}
   virtual void Render(const std::string& text) = 0;
   virtual void ExportText(const std::string& text) = 0;
   virtual float GetTextHeight(const std::string& text) = 0;
@@ -57,6 +60,7 @@ public:
   unsigned GetResolution() const override { return resolution_; }
   void BeginRender() override;
   void EndRender() override;
+  void FlushRender() override;
   void Render(const std::string& text) override;
   void ExportText(const std::string& text) override;
   float GetTextHeight(const std::string& text) override;
@@ -75,6 +79,9 @@ private:
   std::unique_ptr<FTFont> unlisted_;
   const GLContext* context_;
   bool rendering_ = false;
+  // Bitmap texts gathered between BeginRender and EndRender.
+  std::unique_ptr<BitmapTextBatch> batch_;
+  bool gathering_ = false;
   unsigned resolution_;
 };
 

@@ -145,6 +145,8 @@ void OvLabel::Render(const std::string& text, const Vector3D& anchor, float scal
     const Vector3D off = ScreenOffset(camera);
     const float lx = win.x + off.x, ly = win.y + off.y;
     if (connect) {
+      // The line goes over the labels drawn before it, as they were drawn.
+      font->FlushRender();
       glPushMatrix();
       glPushAttrib(GL_LINE_BIT | GL_ENABLE_BIT);
       glLineWidth(1);

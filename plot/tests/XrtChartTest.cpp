@@ -421,3 +421,31 @@ TEST_F(XrtChartFixture, FindPointsNearOnManyPointsMatchesTheScalesAndBuildsTheGe
   }
   check("zoomed, the first set hidden");
 }
+
+// The control copies the whole data object it is given (and works its
+// scales out from it again): a group hands it over when its data changed,
+// not every time its updates are switched back on.
+TEST_F(XrtChartFixture, DataGoesToTheControlAgainOnlyWhenItChangedWhileUpdatesWereOff) {
+  XrtChartGroup& group = m_chart->Group(1);
+  Xrt2DData& data = group.Data2D();
+  data.SetNumSets(1);
+  data.SetNumPoints(1, 3);
+  for (int p = 1; p <= 3; ++p) data.SetY(1, p, p);
+  const int sent = LogCount("XrtSetValues 768");
+  group.SetUpdate(false);
+  group.SetUpdate(true);
+  EXPECT_EQ(LogCount("XrtSetValues 768"), sent) << "unchanged data sent again";
+  group.SetUpdate(false);
+  data.SetY(1, 2, 7.0);
+  data.SetY(1, 3, 8.0);
+  EXPECT_EQ(LogCount("XrtSetValues 768"), sent) << "data sent while the updates are off";
+  group.SetUpdate(true);
+  EXPECT_EQ(LogCount("XrtSetValues 768"), sent + 1) << "the changed data sent once";
+  const XrtDataObject* shown = ovch::FindChart2D(H())->Data(1);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->y.size(), 1u);
+  ASSERT_EQ(shown->y[0].size(), 3u);
+  EXPECT_EQ(shown->y[0][2], 8.0f) << "the control draws the data of before";
+  group.SetUpdate(true);
+  EXPECT_EQ(LogCount("XrtSetValues 768"), sent + 1);
+}

@@ -117,6 +117,7 @@ CWnd* Chart2DControl::WindowObject() const { return m_window.get(); }
 bool Chart2DControl::SetValues(va_list args) {
   std::vector<int> changed;
   const bool ok = SetListLogged(args, "XrtSetValues", changed);
+  m_repaintSwitches += static_cast<uint64_t>(std::count(changed.begin(), changed.end(), 273));
   const bool imagesRead = AfterSet(changed);
   return ok && imagesRead;
 }
@@ -277,13 +278,16 @@ ChartGeometry2D Chart2DControl::Geometry() {
   // a marking asks once per point: building it scans all the data, so it is
   // kept until a value, the data or the size changes.
   const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
-  if (m_geometryKept && m_keptRevision == m_values.Revision() && m_keptWidth == width && m_keptHeight == height)
+  // The repaint switch (273), which the plot turns off and on around every
+  // change it makes, changes nothing of the geometry.
+  const uint64_t revision = m_values.Revision() - m_repaintSwitches;
+  if (m_geometryKept && m_keptRevision == revision && m_keptWidth == width && m_keptHeight == height)
     return m_keptGeometry;
   m_keptGeometry = BuildGeometry();
   ++m_geometryBuilds;
   // The build writes its automatic values back: what it keeps is what
   // follows those writes.
-  m_keptRevision = m_values.Revision();
+  m_keptRevision = m_values.Revision() - m_repaintSwitches;
   m_keptWidth = width;
   m_keptHeight = height;
   m_geometryKept = true;
@@ -479,9 +483,26 @@ XrtDataStyle Chart2DControl::LookOf(int group, int set, int point) const {
   return look;
 }
 
+namespace {
+bool KeyBefore(const Chart2DControl::PointLooks2D::Entry& a, const Chart2DControl::PointLooks2D::Entry& b) {
+  return a.first < b.first;
+}
+}  // namespace
+
+std::vector<Chart2DControl::PointLooks2D::Entry>::const_iterator Chart2DControl::PointLooks2D::FirstOfSet(
+    int set) const {
+  return std::lower_bound(looks.begin(), looks.end(), Entry{{set, std::numeric_limits<int>::min()}, XrtDataStyle{}}, KeyBefore);
+}
+
+const XrtDataStyle* Chart2DControl::PointLooks2D::Find(int set, int point) const {
+  const auto it = std::lower_bound(looks.begin(), looks.end(), Entry{{set, point}, XrtDataStyle{}}, KeyBefore);
+  return it != looks.end() && it->first == std::make_pair(set, point) ? &it->second : nullptr;
+}
+
 Chart2DControl::PointLooks2D Chart2DControl::PointLooksOf(int group) const {
   PointLooks2D out;
   out.group = group;
+  out.looks.reserve(m_pointStyles.size());
   for (int handle : m_pointStyles) {
     const PointStyle2D* ps = FindPointStyle2D(handle);
     if (!ps || ps->values->GetInt(17920) != group) continue;
@@ -489,17 +510,25 @@ Chart2DControl::PointLooks2D Chart2DControl::PointLooksOf(int group) const {
     out.sets.insert(set);
     const unsigned char* rec = ps->values->GetRecord(1024);
     if (!rec) continue;
-    // A later style of the same point wins, as in LookOf.
     XrtDataStyle look{};
     std::memcpy(&look, rec, sizeof look);
-    out.looks[{set, point}] = look;
+    out.looks.emplace_back(std::make_pair(set, point), look);
   }
+  // A later style of the same point wins, as in LookOf: the styles come in
+  // the order they were made, which the stable sort keeps among equals.
+  if (!std::is_sorted(out.looks.begin(), out.looks.end(), KeyBefore))
+    std::stable_sort(out.looks.begin(), out.looks.end(), KeyBefore);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.looks.size(); ++i) {
+    if (kept > 0 && out.looks[kept - 1].first == out.looks[i].first) out.looks[kept - 1] = out.looks[i];
+    else out.looks[kept++] = out.looks[i];
+  }
+  out.looks.resize(kept);
   return out;
 }
 
 XrtDataStyle Chart2DControl::LookOf(const PointLooks2D& looks, int set, int point) const {
-  auto it = looks.looks.find({set, point});
-  if (it != looks.looks.end()) return it->second;
+  if (const XrtDataStyle* own = looks.Find(set, point)) return *own;
   const XrtDataStyle* own = ExistingStyle(looks.group, set);
   return own ? *own : DefaultDataStyle(set);
 }

@@ -182,9 +182,15 @@ public:
   // marked points, looking each point up among all the styles made the
   // drawing quadratic.
   struct PointLooks2D {
+    using Entry = std::pair<std::pair<int, int>, XrtDataStyle>;
     int group = 1;
-    std::map<std::pair<int, int>, XrtDataStyle> looks;  // by (set, point)
-    std::set<int> sets;                                  // sets with any point style
+    // By (set, point) in order, one a point: a sorted list, as a map's
+    // node a marked point cost a large marking's drawing its allocations.
+    std::vector<Entry> looks;
+    std::set<int> sets;  // sets with any point style
+    // The first look of the set, or the end.
+    std::vector<Entry>::const_iterator FirstOfSet(int set) const;
+    const XrtDataStyle* Find(int set, int point) const;
   };
   PointLooks2D PointLooksOf(int group) const;
   // LookOf through the gathered styles.
@@ -227,6 +233,7 @@ private:
   ChartGeometry2D m_keptGeometry;
   bool m_geometryKept = false;
   uint64_t m_keptRevision = 0;
+  uint64_t m_repaintSwitches = 0;  // writes of the repaint switch among the values' revisions
   int m_keptWidth = 0, m_keptHeight = 0;
   long m_geometryBuilds = 0;
 };

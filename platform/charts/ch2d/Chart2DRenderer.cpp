@@ -637,7 +637,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
       // for every point (a million), the looks are a map by (set, point).
       std::vector<unsigned char> own(ownLooks ? pixels.size() : 0, 0);
       if (ownLooks)
-        for (auto it = looks.looks.lower_bound({set, 0}); it != looks.looks.end() && it->first.first == set; ++it)
+        for (auto it = looks.FirstOfSet(set); it != looks.looks.end() && it->first.first == set; ++it)
           if (it->first.second >= 0 && static_cast<std::size_t>(it->first.second) < own.size())
             own[static_cast<std::size_t>(it->first.second)] = 1;
       auto hasOwnLook = [&own](std::size_t p) { return p < own.size() && own[p] != 0; };
@@ -652,7 +652,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
         });
         stamps.End();
         if (ownLooks) {
-          const auto first = looks.looks.lower_bound({set, 0});
+          const auto first = looks.FirstOfSet(set);
           for (auto it = first; it != looks.looks.end() && it->first.first == set; ++it) {
             const size_t p = static_cast<size_t>(it->first.second);
             if (p >= pixels.size() || pixels[p].hole) continue;

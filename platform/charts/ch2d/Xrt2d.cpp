@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -227,7 +228,7 @@ int XrtTextAreaSetValues(int text, ...) {
     if (!path.empty() && !t->image) ok = false;
   }
   if (Chart2DControl* c = FindChart2D(t->chart)) {
-    c->Record(log);
+    c->Record(std::move(log));
     c->Redraw();
   }
   return ok ? 1 : 0;
@@ -245,7 +246,7 @@ int XrtTextAreaGetValues(int text, ...) {
   std::string log = "XrtTextAreaGetValues " + std::to_string(text);
   bool ok = t->values->GetList(args, &log);
   va_end(args);
-  if (Chart2DControl* c = FindChart2D(t->chart)) c->Record(log);
+  if (Chart2DControl* c = FindChart2D(t->chart)) c->Record(std::move(log));
   return ok ? 1 : 0;
 }
 
@@ -290,7 +291,7 @@ int XrtPointStyleSetValues(int style, ...) {
   for (int id : changed)
     if (id >= 1025 && id <= 1027) s->values->SetRecord(1024, s->values->GetRecord(id));
   if (Chart2DControl* c = FindChart2D(s->chart)) {
-    c->Record(log);
+    c->Record(std::move(log));
     c->Redraw();
   }
   return ok ? 1 : 0;
@@ -304,7 +305,7 @@ int XrtPointStyleGetValues(int style, ...) {
   std::string log = "XrtPointStyleGetValues " + std::to_string(style);
   bool ok = s->values->GetList(args, &log);
   va_end(args);
-  if (Chart2DControl* c = FindChart2D(s->chart)) c->Record(log);
+  if (Chart2DControl* c = FindChart2D(s->chart)) c->Record(std::move(log));
   return ok ? 1 : 0;
 }
 

@@ -13,14 +13,14 @@ void ChartControlBase::SetSize(int width, int height) {
 bool ChartControlBase::SetListLogged(va_list args, const char* function, std::vector<int>& changed) {
   std::string log = function;
   const bool ok = m_values.SetList(args, &changed, &log);
-  Record(log);
+  Record(std::move(log));
   return ok;
 }
 
 bool ChartControlBase::GetListLogged(va_list args, const char* function) {
   std::string log = function;
   const bool ok = m_values.GetList(args, &log);
-  Record(log);
+  Record(std::move(log));
   return ok;
 }
 

@@ -4,7 +4,9 @@
 // of the calls made on the control (which the tests and the picture output
 // read back).
 #include <cstdarg>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/charts/common/ChartProperty.h"
@@ -20,8 +22,15 @@ public:
   int Handle() const { return m_handle; }
   PropertyStore& Values() { return m_values; }
   const PropertyStore& Values() const { return m_values; }
+  // The latest calls, at least kKeptCalls of them once there were as many:
+  // a marking of many points makes hundreds of thousands of calls, and a
+  // log of every call grew the program by megabytes a marking.
   const std::vector<std::string>& Log() const { return m_log; }
-  void Record(const std::string& call) { m_log.push_back(call); }
+  void Record(std::string call) {
+    if (m_log.size() >= 2 * kKeptCalls) m_log.erase(m_log.begin(), m_log.begin() + kKeptCalls);
+    m_log.push_back(std::move(call));
+  }
+  static constexpr std::size_t kKeptCalls = 20000;
   RECT Rect() const { return m_rect; }
   void SetSize(int width, int height);
 

@@ -364,3 +364,37 @@ TEST(ChartRecording, EveryCallIsLoggedOnItsChart) {
 }
 
 }  // namespace
+
+// The geometry (a scan of all the points for the scales) is kept until a
+// value changes; the repaint switch, which the plot turns off and on
+// around every change it makes, is no such value.
+TEST(ChartGeometry2D, TheRepaintSwitchKeepsTheGeometryAndAScaleValueBuildsItAgain) {
+  OffScreenChart2D chart;
+  ovch::Chart2DControl* c = ovch::FindChart2D(chart.handle);
+  ASSERT_NE(c, nullptr);
+  c->Geometry();
+  const long built = c->GeometryBuilds();
+  XrtSetValues(chart.handle, 273, 0, 0);
+  XrtSetValues(chart.handle, 273, 1, 0);
+  c->Geometry();
+  EXPECT_EQ(c->GeometryBuilds(), built) << "the repaint switch made the geometry again";
+  XrtSetValues(chart.handle, 273, 0, 1811, 5.0, 0);
+  c->Geometry();
+  EXPECT_EQ(c->GeometryBuilds(), built + 1) << "a scale value given with the switch kept the geometry of before";
+  XrtSetValues(chart.handle, 273, 1, 0);
+  c->Geometry();
+  EXPECT_EQ(c->GeometryBuilds(), built + 1);
+}
+
+// A chart's log keeps its latest calls, not every call it was ever given.
+TEST(ChartRecording, TheLogKeepsTheLatestCalls) {
+  OffScreenChart2D chart;
+  const std::size_t kept = ovch::ChartControlBase::kKeptCalls;
+  const int calls = static_cast<int>(3 * kept + 7);
+  for (int i = 1; i <= calls; ++i) XrtSetValues(chart.handle, 2305, i, 0);
+  const auto& log = ovch::FindChart2D(chart.handle)->Log();
+  EXPECT_GE(log.size(), kept);
+  EXPECT_LE(log.size(), 2 * kept);
+  for (std::size_t back : {std::size_t(0), std::size_t(1), kept - 1})
+    EXPECT_EQ(log[log.size() - 1 - back], "XrtSetValues 2305=" + std::to_string(calls - static_cast<int>(back)));
+}

@@ -124,14 +124,16 @@ void Xrt2DData::SetYData(int set, const float* values, int n) {
 
 void Xrt2DData::SetAutoUpdate(bool update) {
   m_update = update;
-  if (update) Send();
+  if (update && m_unsent) Send();
 }
 
 void Xrt2DData::Changed() {
   if (m_update) Send();
+  else m_unsent = true;
 }
 
 void Xrt2DData::Send() {
+  m_unsent = false;
   XrtSetValues(m_chart, m_group == 2 ? 769 : 768, Object(), 0);
   int sets = XrtDataGetNSets(m_data);
   if (m_owner->GetChartType() == kChartTypeBubble) sets /= 2;

@@ -53,6 +53,10 @@ private:
   int m_group;
   XrtDataObject* m_data = nullptr;
   bool m_update = true;
+  // Changed since the control last had the data: turning the updates back
+  // on sends the data only then (the control copies all of it and works its
+  // scales out again, which a million points make slow after every marking).
+  bool m_unsent = true;
   XrtChartGroup* m_owner;
 };
 
