@@ -36,20 +36,6 @@ namespace {
 
 constexpr UINT kSettingsPane = 184;
 
-class ScatterInfo : public PlotInfo {
-public:
-  explicit ScatterInfo(int points) : m_points(points) {}
-  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
-    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
-    SetPlot(plot);
-    plottest::FillScoresCloud(plot, m_points, 20270102u);
-    return plot;
-  }
-
-private:
-  int m_points;
-};
-
 // The main frame's parts that take part in every idle pass: status bar,
 // docking panes at the right (the settings pane's content made when it is
 // first shown, as the program's frame makes it), MDI tabs.
@@ -101,7 +87,7 @@ public:
   explicit PlotAtRest(int points) {
     if (!m_main.Build()) return;
     m_app.m_pMainWnd = &m_main;
-    m_info = new ScatterInfo(points);
+    m_info = new plottest::ScoresCloudInfo(points);
     if (!GetPlotFactory()->CreatePlotFrame("Scores", m_info, 0)) return;
     auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
     m_view = child ? dynamic_cast<PlotView*>(child->GetChild()) : nullptr;
@@ -151,7 +137,7 @@ private:
   ui::test::Driver m_driver;
   CWinApp m_app;
   RestFrame m_main;
-  ScatterInfo* m_info = nullptr;
+  plottest::ScoresCloudInfo* m_info = nullptr;
   PlotView* m_view = nullptr;
   Plot2D* m_plot = nullptr;
   std::vector<HWND> m_shown;
