@@ -39,26 +39,11 @@
 
 namespace {
 
-// A scores-like cloud: two components of a fixed seed, denser at the middle,
-// on axes from -4 to 4.
-class ScatterInfo : public PlotInfo {
-public:
-  explicit ScatterInfo(int points) : m_points(points) {}
-  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
-    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
-    SetPlot(plot);
-    plottest::FillScoresCloud(plot, m_points, 20270102u);
-    return plot;
-  }
-
-private:
-  int m_points;
-};
 
 class PlotUnderMouse {
 public:
   explicit PlotUnderMouse(int points) {
-    m_info = new ScatterInfo(points);
+    m_info = new plottest::ScoresCloudInfo(points);
     m_view = plottest::OpenPlotFrame(m_app, m_main, "Scores", m_info);
     m_plot = dynamic_cast<Plot2D*>(m_info->GetPlot());
     m_driver.Idle();
@@ -129,7 +114,7 @@ private:
   ui::test::Driver m_driver;
   CWinApp m_app;
   CMDIFrameWnd m_main;
-  ScatterInfo* m_info = nullptr;
+  plottest::ScoresCloudInfo* m_info = nullptr;
   PlotView* m_view = nullptr;
   Plot2D* m_plot = nullptr;
   bool m_gesture = false;

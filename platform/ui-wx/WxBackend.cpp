@@ -79,6 +79,10 @@ void BusyPump(HWND inputWindow);
 class OzWxApp : public wxApp {
 public:
   bool OnInit() override {
+    // The models enable, check and show their widgets themselves; no widget
+    // asks the toolkit's update events for its state, which the loop would
+    // otherwise send to every window after every event.
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     Bind(wxEVT_IDLE, &OzWxApp::OnIdleEvent, this);
     m_timer.Bind(wxEVT_TIMER, &OzWxApp::OnTimerEvent, this);
     return true;

@@ -196,6 +196,8 @@ protected:
       AdoptChildren(window);
       if (m_widget) m_widget->Refresh(false);
     }
+    // A pane's content given to the container.
+    if (change == Change::Items) AdoptChildren(window);
   }
   void DestroyWidget() override {
     if (wxAuiManager* aui = Aui(); aui != nullptr && m_holder) {

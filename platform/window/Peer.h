@@ -49,7 +49,7 @@ enum class Change {
   Enabled,
   Focus,
   Capture,
-  Items,      // rows, columns, strings of a list, tree or combo
+  Items,      // rows, columns, strings of a list, tree or combo; the windows a container holds
   Selection,  // selection, check or focus marks of items
   Check,      // a button's check state
   Invalidate, // needs painting again

@@ -45,6 +45,22 @@ inline void FillScoresCloud(Plot2D* plot, int points, unsigned seed) {
   plot->SetUpdatePlot(true, true);
 }
 
+// A plot of a scores-like cloud of `points` points from a fixed seed, as
+// the benchmarks open it.
+class ScoresCloudInfo : public PlotInfo {
+public:
+  explicit ScoresCloudInfo(int points) : m_points(points) {}
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
+    SetPlot(plot);
+    FillScoresCloud(plot, m_points, 20270102u);
+    return plot;
+  }
+
+private:
+  int m_points;
+};
+
 // Creates the main window, makes it the application's, and opens `info` in a
 // plot frame titled `title`; the frame's view, or null when a step failed.
 inline PlotView* OpenPlotFrame(CWinApp& app, CMDIFrameWnd& main, const char* title, PlotInfo* info) {

@@ -110,7 +110,7 @@ void CXTPDockingPane::Attach(CWnd* child) {
   m_child = child != nullptr ? child->GetSafeHwnd() : nullptr;
   if (child != nullptr && m_container != nullptr && m_container->GetSafeHwnd() != nullptr) {
     child->ModifyStyle(0, WS_CHILD);
-    child->SetParent(m_container);
+    m_container->TakeContent(child);
     m_container->Arrange();
   }
 }
@@ -252,6 +252,17 @@ CRect CXTPDockingPaneTabbedContainer::GetTabRect(int openIndex) const {
   return CRect(x, client.bottom - kTabHeight, x + w, client.bottom);
 }
 
+void CXTPDockingPaneTabbedContainer::TakeContent(CWnd* child) {
+  if (child == nullptr || child->GetParent() == this) return;
+  child->SetParent(this);
+  // The content's own peer hears of its later moves and shows, but not of
+  // its new parent: the container's peer moves the content's widget into
+  // the container's. An invalidation would not do: one that comes while
+  // the last still waits for its paint reaches no peer, and the layout
+  // does not invalidate a container that did not move.
+  NotifyPeer(ui::Change::Items);
+}
+
 void CXTPDockingPaneTabbedContainer::Arrange() {
   const CRect content = GetContentRect();
   for (CXTPDockingPane* p : m_panes) {
@@ -259,7 +270,7 @@ void CXTPDockingPaneTabbedContainer::Arrange() {
     if (child == nullptr) continue;
     const bool shown = p == m_selected && !p->m_closed && !p->m_hidden;
     if (shown) {
-      if (child->GetParent() != this) child->SetParent(this);
+      TakeContent(child);
       child->MoveWindow(content.left, content.top, content.Width(), content.Height());
       child->ShowWindow(SW_SHOW);
     } else {
@@ -730,7 +741,7 @@ void CXTPDockingPaneManager::AttachPane(CXTPDockingPane* pane, CXTPDockingPane* 
   RemoveFromContainer(pane);
   target->m_panes.push_back(pane);
   pane->m_container = target;
-  if (CWnd* child = pane->GetChild()) child->SetParent(target);
+  if (CWnd* child = pane->GetChild()) target->TakeContent(child);
   if (target->m_selected == nullptr && !pane->m_closed) target->m_selected = pane;
   RecalcFrameLayout();
 }
@@ -887,7 +898,7 @@ BOOL CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* layout) {
     c->m_selected = p->m_closed ? nullptr : p.get();
   }
   for (const auto& p : m_panes)
-    if (CWnd* child = p->GetChild(); child != nullptr && p->m_container != nullptr) child->SetParent(p->m_container);
+    if (CWnd* child = p->GetChild(); child != nullptr && p->m_container != nullptr) p->m_container->TakeContent(child);
   if (m_active != nullptr && m_active->m_closed) m_active = nullptr;
   RecalcFrameLayout();
   return TRUE;
@@ -904,7 +915,7 @@ void CXTPDockingPaneManager::RecalcFrameLayout() {
                     MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
 }
 
-void CXTPDockingPaneManager::Layout() {
+void CXTPDockingPaneManager::Layout(bool repaint) {
   CWnd* site = GetSite();
   if (site == nullptr || m_inLayout) return;
   m_inLayout = true;
@@ -915,11 +926,16 @@ void CXTPDockingPaneManager::Layout() {
       c->ShowWindow(SW_HIDE);
       continue;
     }
+    const CRect before = c->GetRectInParent();
+    const bool shown = c->IsWindowVisible() != FALSE;
+    const auto redraw = [&] {
+      if (repaint || !shown || c->GetRectInParent() != before) c->Invalidate();
+    };
     if (c->m_floating) {
       c->MoveWindow(&c->m_floatRect);
       c->ShowWindow(SW_SHOW);
       c->Arrange();
-      c->Invalidate();
+      redraw();
       continue;
     }
     const bool horizontal = Horizontal(c->m_side);
@@ -936,7 +952,7 @@ void CXTPDockingPaneManager::Layout() {
     c->MoveWindow(&r);
     c->ShowWindow(SW_SHOW);
     c->Arrange();
-    c->Invalidate();
+    redraw();
   }
   m_workspace = rest;
   m_inLayout = false;

@@ -167,6 +167,9 @@ protected:
 private:
   friend class CXTPDockingPaneManager;
   friend class CXTPDockingPane;
+  // Makes child, a pane's content, a child of the container, and tells the
+  // container's peer when it came from elsewhere.
+  void TakeContent(CWnd* child);
   void Arrange();
   // The client area without the splitter strip.
   CRect InnerRect() const;
@@ -301,8 +304,10 @@ public:
   // What the containers leave of the site's client area.
   CRect OvGetWorkspaceRect() const { return m_workspace; }
   // Lays the containers out in the site's free room as it is now (the
-  // site's bars may have grown since), without telling the site.
-  void OvUpdateLayout() { Layout(); }
+  // site's bars may have grown since), without telling the site; without
+  // repaint, only a container that moved or came up is drawn again (the
+  // idle pass lays them out after every event).
+  void OvUpdateLayout(bool repaint = true) { Layout(repaint); }
   // One line per container, outermost first: "right 240: 182 Find
   // [selected], 184 Settings [closed]" (a collapsed container says
   // "collapsed" after its size).
@@ -328,7 +333,9 @@ private:
   CXTPDockingPaneTabbedContainer* NewContainer(XTPDockingPaneDirection side, int size, std::size_t at);
   void RemoveFromContainer(CXTPDockingPane* pane);
   void DropContainer(CXTPDockingPaneTabbedContainer* container);
-  void Layout();
+  // Places the containers; repaint draws them all again, otherwise only
+  // those that moved or came up (the others said when they changed).
+  void Layout(bool repaint = true);
   // The largest thickness container may take docked as the site is now.
   int MaxDockSize(const CXTPDockingPaneTabbedContainer* container) const;
   void Activate(CXTPDockingPane* pane) { m_active = pane; }

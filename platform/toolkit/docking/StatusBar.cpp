@@ -32,15 +32,17 @@ CString IndicatorText(const Indicator& indicator) {
 }
 
 int FontLineHeight(CFont* font) {
-  toolkit::TextMeasure measure;
-  CFont* used = font != nullptr ? font : &measure.Fonts().Font(toolkit::FontRole::Body);
+  toolkit::FontSet fonts;
+  CFont* used = font != nullptr ? font : &fonts.Font(toolkit::FontRole::Body);
   // The bar fits its height at every idle pass: the font's metrics are
-  // asked of the text engine again only for another font.
+  // asked of the text engine again only for another font, and only then
+  // is a context made to measure on.
   static LOGFONT measured{};
   static int measuredHeight = -1;
   LOGFONT wanted{};
   const bool described = used->GetLogFont(&wanted) != 0;
   if (described && measuredHeight >= 0 && std::memcmp(&wanted, &measured, sizeof wanted) == 0) return measuredHeight;
+  toolkit::TextMeasure measure;
   CDC& dc = measure.Dc();
   CFont* old = dc.SelectObject(used);
   TEXTMETRIC metrics{};

@@ -139,7 +139,8 @@ void CXTPTabClientWnd::UpdateContents() {
     if (CXTPTabManagerItem* item = m_workspace.FindItem(active->GetSafeHwnd()); item != nullptr && !item->IsSelected())
       m_workspace.SetSelectedItem(item);
   m_updating = false;
-  Layout();
+  // A tab added, dropped, renamed or selected has drawn the strip again.
+  Layout(false);
 }
 
 void CXTPTabClientWnd::Refresh() {
@@ -248,21 +249,28 @@ void CXTPTabClientWnd::MergeGroups() {
   Refresh();
 }
 
-void CXTPTabClientWnd::Layout() {
+void CXTPTabClientWnd::Layout(bool repaint) {
   CMDIFrameWnd* frame = GetMDIFrame();
   if (frame == nullptr || GetSafeHwnd() == nullptr) return;
   CRect area = toolkit::SiteFreeRect(*frame);
   for (CWnd* child : frame->GetChildren())
     if (auto* panes = dynamic_cast<CXTPDockingPaneManager*>(child); panes != nullptr && panes->GetSite() == frame) {
-      panes->OvUpdateLayout();
+      panes->OvUpdateLayout(repaint);
       area = panes->OvGetWorkspaceRect();
       break;
     }
-  if (GetRectInParent() != area) MoveWindow(&area);
+  const auto tabRects = [this] {
+    std::vector<CRect> rects;
+    for (int i = 0; i < m_workspace.GetItemCount(); ++i) rects.push_back(m_workspace.GetItem(i)->GetRect());
+    return rects;
+  };
+  const std::vector<CRect> before = repaint ? std::vector<CRect>() : tabRects();
+  const bool moved = GetRectInParent() != area;
+  if (moved) MoveWindow(&area);
   for (int g = 0; g < m_groupCount; ++g)
     m_workspace.LayoutTabs(StripRect(g), [this, g](const CXTPTabManagerItem& item) { return GroupOf(item.GetHandle()) == g; });
   PlaceChildren();
-  Invalidate();
+  if (repaint || moved || tabRects() != before) Invalidate();
 }
 
 void CXTPTabClientWnd::PlaceChildren() {

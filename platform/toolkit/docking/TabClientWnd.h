@@ -120,7 +120,10 @@ protected:
   void DrawDefault(CDC& dc) override;
 
 private:
-  void Layout();
+  // Places the strip, the docking panes and the children; repaint draws the
+  // strip and the panes again, otherwise only what moved (the idle pass
+  // lays them out after every event).
+  void Layout(bool repaint = true);
   void PlaceChildren();
   CRect StripRect() const;
   CRect StripRect(int group) const;

@@ -1,6 +1,7 @@
 #include "platform/toolkit/docking/TabControl.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,9 +168,14 @@ CRect CXTPTabPaintManager::GetClientRect(const CRect& area) const {
 
 void CXTPTabManager::LayoutTabs(const CRect& strip, const std::function<bool(const CXTPTabManagerItem&)>& only) {
   m_strip = strip;
-  toolkit::TextMeasure measure;
+  std::optional<toolkit::TextMeasure> measure;
+  auto measured = [&measure](const CString& text) {
+    if (!measure) measure.emplace();
+    return measure->Line(text, toolkit::FontRole::Body);
+  };
   const bool vertical = m_paint.IsVertical();
-  const int line = measure.Line(CString("X"), toolkit::FontRole::Body).cy;
+  if (m_lineHeight < 0) m_lineHeight = measured(CString("X")).cy;
+  const int line = m_lineHeight;
   int along = (vertical ? strip.top : strip.left) + 2;
   for (auto& item : m_items) {
     if (only && !only(*item)) continue;
@@ -185,7 +191,11 @@ void CXTPTabManager::LayoutTabs(const CRect& strip, const std::function<bool(con
                                                                  : CRect(strip.left, along, strip.right - 2, along + h);
       along += h;
     } else {
-      const int w = measure.Line(item->m_caption, toolkit::FontRole::Body).cx + kTabCaptionPadding;
+      if (item->m_measuredWidth < 0 || item->m_measuredCaption != item->m_caption) {
+        item->m_measuredCaption = item->m_caption;
+        item->m_measuredWidth = measured(item->m_caption).cx;
+      }
+      const int w = item->m_measuredWidth + kTabCaptionPadding;
       item->m_rect = m_paint.GetPosition() == xtpTabPositionBottom ? CRect(along, strip.top, along + w, strip.bottom - 2)
                                                                    : CRect(along, strip.top + 2, along + w, strip.bottom);
       along += w;

@@ -64,6 +64,11 @@ private:
   COLORREF m_color = xtpTabColorNone;
   CRect m_rect;
   bool m_visible = true;
+  // The caption's width as last measured, and the caption it was measured
+  // for: the strip is laid out at every idle pass, and measuring text is
+  // most of that.
+  CString m_measuredCaption;
+  int m_measuredWidth = -1;
 };
 
 class CXTPTabPaintManager {
@@ -139,6 +144,8 @@ protected:
   CXTPTabManagerItem* m_selected = nullptr;
   CXTPTabPaintManager m_paint;
   CRect m_strip, m_clientArea;
+  // A line's height in the tabs' font, once measured.
+  int m_lineHeight = -1;
 };
 
 // A window of tabs, each showing one window (made a child of the control)

@@ -2,6 +2,9 @@
 // layout kept across starts in the profile.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,122 @@ TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
   frame.panes.ClosePane(kSettingsPane);
   EXPECT_EQ(frame.tabs.GetRectInParent(), CRect(0, 0, 1000, 678));
   EXPECT_FALSE(container->IsWindowVisible());
+}
+
+// The idle pass after every event lays the panes and the tabs out again:
+// what did not move or change is not drawn again (the settings pane beside
+// a plot was repainted whole after every move of the mouse), what moved or
+// changed is.
+TEST_F(DockingFrameTest, AnIdlePassDrawsAgainOnlyWhatMovedOrChanged) {
+  ui::test::Driver driver;
+  DockingMainFrame frame;
+  ASSERT_TRUE(frame.Build(false));
+  frame.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_NE(frame.OpenChild("Scores"), nullptr);
+  frame.panes.ShowPane(kSettingsPane);
+  driver.Idle();
+  CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kSettingsPane)->GetContainer();
+  ASSERT_NE(container, nullptr);
+  const auto shown = [&] {
+    return std::vector<unsigned>{ui::ShownPictureSerial(container->GetSafeHwnd()),
+                                 ui::ShownPictureSerial(frame.tabs.GetSafeHwnd())};
+  };
+  // Shown as a screen shows them: each wants a picture, which the next
+  // pass draws and keeps.
+  ui::KeepShownPicture(container->GetSafeHwnd(), nullptr);
+  ui::KeepShownPicture(frame.tabs.GetSafeHwnd(), nullptr);
+  driver.Idle();
+  const std::vector<unsigned> drawn = shown();
+  ASSERT_NE(drawn[0], 0u) << "the container was never drawn";
+  for (int i = 0; i < 3; ++i) driver.Idle();
+  EXPECT_EQ(shown(), drawn) << "idle passes that moved nothing drew the panes or the tabs again";
+
+  frame.panes.FindPane(kSettingsPane)->SetTitle("Plot settings");
+  driver.Idle();
+  EXPECT_NE(ui::ShownPictureSerial(container->GetSafeHwnd()), drawn[0]) << "a new title was not drawn";
+
+  const std::vector<unsigned> titled = shown();
+  frame.MoveWindow(0, 0, 1100, 700);
+  driver.Idle();
+  EXPECT_EQ(container->GetRectInParent(), CRect(860, 0, 1100, 678));
+  EXPECT_NE(ui::ShownPictureSerial(container->GetSafeHwnd()), titled[0]) << "the moved container was not drawn";
+  EXPECT_NE(ui::ShownPictureSerial(frame.tabs.GetSafeHwnd()), titled[1]) << "the widened tabs were not drawn";
+}
+
+// The panes on a screen as the toolkit's peers show them: a pane's content
+// has a widget of its own, made where its model was made (in the frame),
+// which moves into its container's widget only when the container's peer
+// hears of a change of the container's place, drawing or contents; and an
+// invalidation reaches the peer only once the one before was painted.
+class ContainerOnScreen : public ui::Peer {
+public:
+  explicit ContainerOnScreen(std::map<HWND, HWND>& holders) : m_holders(holders) {}
+  void OnChange(CWnd& window, ui::Change change) override {
+    if (change != ui::Change::Invalidate && change != ui::Change::Text && change != ui::Change::Rect &&
+        change != ui::Change::Items)
+      return;
+    for (CWnd* child : window.GetChildren()) m_holders[child->GetSafeHwnd()] = window.GetSafeHwnd();
+  }
+
+private:
+  std::map<HWND, HWND>& m_holders;
+};
+
+// The idle pass leaves a container that did not move undrawn; a pane's
+// content given to it in the meantime (the site makes it when the pane is
+// first shown, after the layout showed the container, whose invalidation
+// still waits for its paint) must still reach the container's widget on
+// the screen, whatever the road that placed it there.
+TEST_F(DockingFrameTest, EveryShownPaneContentIsInItsContainersWidgetAfterTheIdlePasses) {
+  ui::test::Driver driver;
+  // content window -> the container whose widget holds the content's
+  std::map<HWND, HWND> holders;
+  ui::Context::Get().SetPeerFactory([&holders](CWnd& window, ui::WidgetKind) -> std::unique_ptr<ui::Peer> {
+    if (dynamic_cast<CXTPDockingPaneTabbedContainer*>(&window) != nullptr)
+      return std::make_unique<ContainerOnScreen>(holders);
+    return nullptr;
+  });
+  DockingMainFrame frame;
+  ASSERT_TRUE(frame.Build(false));
+  frame.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_NE(frame.OpenChild("Dataset"), nullptr);
+  driver.Idle();
+  const struct Road {
+    const char* what;
+    std::function<void()> take;
+  } roads[] = {
+      {"the settings pane shown", [&] { frame.panes.ShowPane(kSettingsPane); }},
+      {"the find pane shown beside it", [&] { frame.panes.ShowPane(kFindPane); }},
+      {"the settings pane selected again", [&] { frame.panes.ShowPane(kSettingsPane); }},
+      {"the container made wider", [&] { frame.panes.SetDockSize(kSettingsPane, 300); }},
+      {"the frame made larger", [&] { frame.MoveWindow(0, 0, 1100, 760); }},
+      {"the settings pane floated", [&] { frame.panes.FloatPane(kSettingsPane, CRect(100, 120, 340, 520)); }},
+      {"the settings pane closed and shown again",
+       [&] {
+         frame.panes.ClosePane(kSettingsPane);
+         driver.Idle();
+         frame.panes.ShowPane(kSettingsPane);
+       }},
+  };
+  for (const Road& road : roads) {
+    road.take();
+    // Rests of the pointer: idle passes, each painting what the screen
+    // shows (a shown container wants a picture again after each change).
+    for (int i = 0; i < 3; ++i) {
+      for (CXTPDockingPane* pane : frame.panes.GetPaneList())
+        if (CXTPDockingPaneTabbedContainer* c = pane->GetContainer(); c != nullptr && c->IsWindowVisible())
+          if (ui::GetShownPicture(c->GetSafeHwnd()) == nullptr) ui::KeepShownPicture(c->GetSafeHwnd(), nullptr);
+      driver.Idle();
+    }
+    for (CWnd* content : {static_cast<CWnd*>(&frame.find), static_cast<CWnd*>(&frame.settings)}) {
+      if (content->GetSafeHwnd() == nullptr || !content->IsWindowVisible()) continue;
+      CWnd* container = content->GetParent();
+      ASSERT_NE(dynamic_cast<CXTPDockingPaneTabbedContainer*>(container), nullptr) << road.what;
+      EXPECT_EQ(holders[content->GetSafeHwnd()], container->GetSafeHwnd())
+          << road.what << ": pane " << content->GetDlgCtrlID()
+          << "'s content shows where it was made, not in its container";
+    }
+  }
 }
 
 TEST_F(DockingFrameTest, LayoutWrittenAtCloseComesBackAtTheNextStart) {

@@ -99,6 +99,12 @@ TEST(TabClientWndTest, CaptionsAndTooltipsAreAskedOfTheChildren) {
   holder.title = "Scores of M2";
   driver.Idle();
   EXPECT_EQ(tabs.GetItem(0)->GetCaption(), "Scores of M2");
+  // A longer one widens its tab, and the next tab moves along.
+  const int narrow = tabs.GetItem(0)->GetRect().Width();
+  holder.title = "Scores of M2, the second model of the project";
+  driver.Idle();
+  EXPECT_GT(tabs.GetItem(0)->GetRect().Width(), narrow + 50);
+  EXPECT_EQ(tabs.GetItem(1)->GetRect().left, tabs.GetItem(0)->GetRect().right);
   // Activating a child selects its tab.
   holder.MDIActivate();
   driver.Idle();
