@@ -686,12 +686,12 @@ const std::vector<CommandHandler>& SourceTree::CommandHandlers() const {
       map += "\n" + ExpandMacros(map.substr(static_cast<std::size_t>(it->length())), 0);
       const std::string className = (*it)[1];
       for (std::sregex_iterator h(map.begin(), map.end(), single), e; h != e; ++h) {
-        CommandHandler c{className, file.path, 0, 0, (*h)[1]};
+        CommandHandler c{className, file.path, 0, 0, (*h)[1], {}};
         if (ResolveOrNote(c.token, file.path, c.first)) handlers.push_back((c.last = c.first, c));
       }
       for (const std::regex* r : {&range, &raw})
         for (std::sregex_iterator h(map.begin(), map.end(), *r), e; h != e; ++h) {
-          CommandHandler c{className, file.path, 0, 0, std::string((*h)[1]) + ".." + std::string((*h)[2])};
+          CommandHandler c{className, file.path, 0, 0, std::string((*h)[1]) + ".." + std::string((*h)[2]), {}};
           if (ResolveOrNote((*h)[1], file.path, c.first) && ResolveOrNote((*h)[2], file.path, c.last)) {
             if (r == &raw && c.first == c.last) c.token = (*h)[1];
             handlers.push_back(c);
