@@ -422,12 +422,22 @@ Vector3D TurnedAbout(const Vector3D& v, const Vector3D& u, float degrees) {
 
 }  // namespace
 
+namespace {
+
+bool Meet(const GLAxis3D::ScreenBox& a, const GLAxis3D::ScreenBox& b, float clearance) {
+  return a.left < b.right + clearance && b.left < a.right + clearance && a.bottom < b.top + clearance &&
+         b.bottom < a.top + clearance;
+}
+
+}  // namespace
+
 std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& font, bool geometric,
                                              std::vector<ScreenBox>& taken) const {
   const AxisScale& s = GetAxis(p.dimension);
   const auto& majors = s.GetScaleDivision().MajorTicks();
-  std::vector<bool> shown(majors.size(), true);
-  if (!camera_) return shown;
+  const std::size_t n = majors.size();
+  std::vector<bool> shown(n, true);
+  if (!camera_ || n == 0) return shown;
   const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
   const Vector3D u = Unit(p.dimension);
   const float angle = RotateAboutDimension(p.labelSense);
@@ -440,17 +450,11 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
   const float across = AttachEnum::IsAttachedWest(attach) ? 0.5f : AttachEnum::IsAttachedEast(attach) ? -0.5f : 0.0f;
   // Window rows run down the screen.
   const float down = AttachEnum::IsAttachedNorth(attach) ? 0.5f : AttachEnum::IsAttachedSouth(attach) ? -0.5f : 0.0f;
-  // The numbers inside the edge take their places first, its two ends
-  // last: where the edge meets another at a corner, the end's number is the
-  // one left out, not the next number along the edge.
-  std::vector<std::size_t> order;
-  for (std::size_t i = 1; i + 1 < majors.size(); ++i) order.push_back(i);
-  if (!majors.empty()) order.push_back(0);
-  if (majors.size() > 1) order.push_back(majors.size() - 1);
-  for (const std::size_t i : order) {
-    const std::string text = TickText(majors[i]);
+  std::vector<ScreenBox> boxes(n);
+  float height = 0;
+  for (std::size_t i = 0; i < n; ++i) {
     float w = 0, h = 0;
-    font.GetTextSize(text, w, h);
+    font.GetTextSize(TickText(majors[i]), w, h);
     Vector3D o = AnnotationOffset(p.dimension, ValueToCube(p.dimension, s, majors[i]), GetAnnotationDistance());
     if (geometric) o = TurnedAbout(o, u, angle);
     const Vector3D at(origin.x + o.x, origin.y + o.y, origin.z + o.z);
@@ -462,18 +466,48 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
       const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
       if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
     }
-    // Numbers closer than a third of their height (two pixels at least)
-    // read as one: "-20" beside "0" read "200".
-    const float gap = std::max(2.0f, h / 3.0f);
     const float cx = win.x + across * w, cy = win.y + down * h;
-    const ScreenBox box{cx - w / 2 - gap / 2, cy - h / 2 - gap / 2, cx + w / 2 + gap / 2, cy + h / 2 + gap / 2};
-    for (const ScreenBox& other : taken)
-      if (box.left < other.right && other.left < box.right && box.bottom < other.top && other.bottom < box.top) {
-        shown[i] = false;
-        break;
-      }
-    if (shown[i]) taken.push_back(box);
+    boxes[i] = ScreenBox{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+    height = std::max(height, h);
   }
+  // Numbers closer than a third of their height (two pixels at least) read
+  // as one: "-20" beside "0" read "200".
+  const float gap = std::max(2.0f, height / 3.0f);
+  // Where the edge is seen short (end-on, or far off in perspective) its
+  // numbers are thinned evenly, every second, third... one, never by
+  // leaving out single ones: "-3 -1 1 2 3" reads as a fault of the scale.
+  // Of the ways to take every k-th, the one with most numbers, then the one
+  // through 0.
+  std::vector<bool> best;
+  for (std::size_t k = 1; k <= n && best.empty(); ++k) {
+    std::size_t bestCount = 0;
+    bool bestHasZero = false;
+    for (std::size_t r = 0; r < k; ++r) {
+      std::vector<bool> pick(n, false);
+      bool clear = true, hasZero = false;
+      std::size_t count = 0, last = n;
+      for (std::size_t i = r; i < n && clear; i += k) {
+        if (last != n && Meet(boxes[last], boxes[i], gap)) clear = false;
+        pick[i] = true, last = i, ++count;
+        hasZero |= majors[i] == 0.0f;
+      }
+      if (!clear) continue;
+      if (best.empty() || count > bestCount || (count == bestCount && hasZero && !bestHasZero))
+        best = pick, bestCount = count, bestHasZero = hasZero;
+    }
+  }
+  // The numbers of the edges drawn before stand a whole number's height
+  // off: where two edges' columns meet at a corner, "3 4" and "3 2 1" ran
+  // on as one column "3 4 3 2 1". The end of this edge gives way.
+  const float apart = std::max(gap, height);
+  const std::size_t before = taken.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    shown[i] = best[i];
+    for (std::size_t j = 0; j < before && shown[i]; ++j)
+      if (Meet(boxes[i], taken[j], apart)) shown[i] = false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (shown[i]) taken.push_back(boxes[i]);
   return shown;
 }
 
