@@ -301,6 +301,41 @@ TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
   }
 }
 
+// An edge seen short is thinned evenly: its numbers drawn are every k-th
+// of its ticks, never a run with single ones left out ("-3 -1 1 2 3"),
+// from a long view where all are drawn to a short one where few are.
+TEST(GLAxis3D, TickNumbersOfAnEdgeSeenShortAreThinnedEvenly) {
+  FontInfo f;
+  f.name = FTHandler::GetDefaultFontName();
+  f.type = Pixmap;
+  f.size = 12;
+  std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(f, nullptr));
+  if (!font) GTEST_SKIP() << "no font for the tick numbers";
+  std::size_t thinned = 0;
+  for (const int screen : {1200, 400, 250, 160, 90})
+    for (const Vector3D eye : {Vector3D(2, 3, 4), Vector3D(0.3f, 0.4f, 5), Vector3D(-4, 0.5f, 1), Vector3D(1, -5, 0.2f)}) {
+      SCOPED_TRACE(testing::Message() << screen << " pixels, eye " << eye.x << "," << eye.y << "," << eye.z);
+      Camera cam = AxisCameraAt(eye);
+      cam.SetScreenWidthAndHeight(screen, screen);
+      cam.ComputeProjectionMatrix();
+      cam.ComputeModelViewMatrix();
+      GLAxis3D axis(&cam);
+      for (int d = 0; d < 3; ++d) axis.GetAxis(d).SetRange(-4, 4, true);
+      std::vector<GLAxis3D::ScreenBox> taken;
+      for (const auto& e : axis.GetOutlineEdges()) {
+        const auto& p = axis.GetPlacement(e.GetSide1(), e.GetSide2());
+        const std::vector<bool> shown = axis.ShownAnnotations(p, *font, false, taken);
+        std::vector<std::size_t> drawn;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+          if (shown[i]) drawn.push_back(i);
+        for (std::size_t i = 2; i < drawn.size(); ++i)
+          EXPECT_EQ(drawn[i] - drawn[i - 1], drawn[1] - drawn[0]) << "edge " << e.GetSide1() << "," << e.GetSide2();
+        thinned += drawn.size() > 1 && drawn[1] - drawn[0] > 1;
+      }
+    }
+  EXPECT_GT(thinned, 0u);
+}
+
 namespace {
 
 // A drawing context that notes where each text it draws lands on the

@@ -1568,18 +1568,19 @@ private:
 }  // namespace
 
 // Which axis a number of the plot below is of: X runs over 100, Y from -4
-// to 4, Z about 10.
-int AxisOfNumber(const std::string& text) {
+// to 4, Z about 10; a title is of none.
+int AxisOfText(const std::string& text) {
+  if (!IsNumber(text)) return -1;
   const double v = std::stod(text);
   return v >= 50 ? 0 : std::fabs(v) <= 5 ? 1 : 2;
 }
 
 // Turned every way, and seen from near and far, the axis numbers on the
 // screen, as the window draws them, stand clear of one another by a third
-// of their height, and the numbers of different axes by a whole height:
-// closer, two numbers read as one ("-20" and "0" as "200"), and where two
-// edges' columns meet at a corner their numbers ran on as one column
-// ("-3 -1 1 3 4 3").
+// of their height, and of the numbers of other axes and of the axis titles
+// by a whole height: closer, two numbers read as one ("-20" and "0" as
+// "200"), where two edges' columns met at a corner their numbers ran on as
+// one column ("-3 -1 1 3 4 3"), and a title lay over the numbers.
 TEST_F(GLPlot3DViewTest, AxisNumbersOnTheScreenStandClearAfterTurns) {
   const FontInfo stored = SettingsAxisFont();
   if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
@@ -1592,6 +1593,7 @@ TEST_F(GLPlot3DViewTest, AxisNumbersOnTheScreenStandClearAfterTurns) {
   const auto axes = boost::dynamic_pointer_cast<GLAxis3D>(plot->GetAxis());
   ASSERT_TRUE(axes);
   const auto watched = boost::make_shared<WatchedFont>(axes->GetAnnotationFont());
+  for (int d = 0; d < 3; ++d) axes->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
   view.SetPlot(plot);
   int turns = 0;
   for (float distance : {6.0f, 4.0f})
@@ -1617,15 +1619,15 @@ TEST_F(GLPlot3DViewTest, AxisNumbersOnTheScreenStandClearAfterTurns) {
           const std::string where = "roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) +
                                     ", elevation " + std::to_string(elevation) + ", distance " +
                                     std::to_string(int(distance));
-          std::vector<WatchedFont::Drawn> numbers;
-          for (const auto& d : watched->drawn)
-            if (IsNumber(d.text)) numbers.push_back(d);
-          ASSERT_GT(numbers.size(), 6u) << where;
-          for (std::size_t i = 0; i < numbers.size(); ++i)
-            for (std::size_t j = i + 1; j < numbers.size(); ++j) {
-              const auto &p = numbers[i], &q = numbers[j];
+          const std::vector<WatchedFont::Drawn>& texts = watched->drawn;
+          ASSERT_GT(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return IsNumber(t.text); }), 6)
+              << where;
+          for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+              const auto &p = texts[i], &q = texts[j];
+              if (!IsNumber(p.text) && !IsNumber(q.text)) continue;
               const double height = std::min(p.top - p.bottom, q.top - q.bottom);
-              const bool sameAxis = AxisOfNumber(p.text) == AxisOfNumber(q.text);
+              const bool sameAxis = AxisOfText(p.text) == AxisOfText(q.text);
               // Half a pixel for the rounding of the projection.
               const double gap = (sameAxis ? std::max(2.0, height / 3) : height) - 0.5;
               const bool near = p.left < q.right + gap && q.left < p.right + gap && p.bottom < q.top + gap &&
