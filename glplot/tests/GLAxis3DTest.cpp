@@ -247,17 +247,26 @@ TEST_F(AxisRender, DrawsLinesOnTheOutlineEdges) {
   }
 }
 
+namespace {
+
+// Tick numbers in 12-pixel text of the default face.
+std::unique_ptr<OvFont> TickNumberFont() {
+  FontInfo f;
+  f.name = FTHandler::GetDefaultFontName();
+  f.type = Pixmap;
+  f.size = 12;
+  return std::unique_ptr<OvFont>(FTHandler::Instance()->GetFont(f, nullptr));
+}
+
+}  // namespace
+
 // The tick numbers of the cube's outline edges in 12-pixel text: on a
 // large view only numbers at the ends of edges, where edges meet at a
 // corner, run into one drawn before them and are left out; on a small
 // view also numbers along an edge are, so fewer are drawn; no two drawn
 // numbers overlap.
 TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
-  FontInfo f;
-  f.name = FTHandler::GetDefaultFontName();
-  f.type = Pixmap;
-  f.size = 12;
-  std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(f, nullptr));
+  std::unique_ptr<OvFont> font = TickNumberFont();
   if (!font) GTEST_SKIP() << "no font for the tick numbers";
   std::size_t drawnLarge = 0;
   for (const int screen : {1200, 90}) {
@@ -305,11 +314,7 @@ TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
 // of its ticks, never a run with single ones left out ("-3 -1 1 2 3"),
 // from a long view where all are drawn to a short one where few are.
 TEST(GLAxis3D, TickNumbersOfAnEdgeSeenShortAreThinnedEvenly) {
-  FontInfo f;
-  f.name = FTHandler::GetDefaultFontName();
-  f.type = Pixmap;
-  f.size = 12;
-  std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(f, nullptr));
+  std::unique_ptr<OvFont> font = TickNumberFont();
   if (!font) GTEST_SKIP() << "no font for the tick numbers";
   std::size_t thinned = 0;
   for (const int screen : {1200, 400, 250, 160, 90})

@@ -1426,6 +1426,23 @@ std::vector<PageText> PageTexts(const std::string& svg, FTFont& face) {
 
 bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
 
+// The camera at the distance from the cube's centre, looking at it from the
+// azimuth round the vertical and the elevation above the level, turned by
+// the roll about its line of sight (degrees).
+void TurnTheCamera(Camera& camera, float distance, int roll, int azimuth, int elevation) {
+  const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
+  camera.SetSceneCenter(Vector3D(0, 0, 0));
+  camera.SetSceneRadius(2.0f);
+  camera.SetPosition(Vector3D(float(distance * std::cos(e) * std::sin(a)), float(distance * std::sin(e)),
+                              float(distance * std::cos(e) * std::cos(a))));
+  camera.SetUpVector(Vector3D(0, 1, 0));
+  camera.LookAt(Vector3D(0, 0, 0));
+  const Vector3D v = camera.ViewDirection(), up = camera.UpVector();
+  const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
+  const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
+  camera.SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+}
+
 }  // namespace
 
 // Turned every way round the plot, the axis numbers of the shipped settings'
@@ -1456,17 +1473,7 @@ TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
         SCOPED_TRACE("roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) + ", elevation " +
                      std::to_string(elevation));
         Camera* camera = view.GetCamera();
-        const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
-        camera->SetSceneCenter(Vector3D(0, 0, 0));
-        camera->SetSceneRadius(2.0f);
-        camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
-                                     float(6 * std::cos(e) * std::cos(a))));
-        camera->SetUpVector(Vector3D(0, 1, 0));
-        camera->LookAt(Vector3D(0, 0, 0));
-        const Vector3D v = camera->ViewDirection(), up = camera->UpVector();
-        const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
-        const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
-        camera->SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+        TurnTheCamera(*camera, 6.0f, roll, azimuth, elevation);
         camera->ShowEntireScene();
         view.SendMessage(WM_PAINT);
         const fs::path svg = folder_ / "turned.svg";
@@ -1601,17 +1608,7 @@ TEST_F(GLPlot3DViewTest, AxisNumbersOnTheScreenStandClearAfterTurns) {
       for (int elevation = -80; elevation <= 80; elevation += 20)
         for (int azimuth = 0; azimuth < 360; azimuth += 20) {
           Camera* camera = view.GetCamera();
-          const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
-          camera->SetSceneCenter(Vector3D(0, 0, 0));
-          camera->SetSceneRadius(2.0f);
-          camera->SetPosition(Vector3D(float(distance * std::cos(e) * std::sin(a)), float(distance * std::sin(e)),
-                                       float(distance * std::cos(e) * std::cos(a))));
-          camera->SetUpVector(Vector3D(0, 1, 0));
-          camera->LookAt(Vector3D(0, 0, 0));
-          const Vector3D v = camera->ViewDirection(), up = camera->UpVector();
-          const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
-          const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
-          camera->SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+          TurnTheCamera(*camera, distance, roll, azimuth, elevation);
           if (distance > 5) camera->ShowEntireScene();
           axes->SetAnnotationFont(watched);
           watched->drawn.clear();
