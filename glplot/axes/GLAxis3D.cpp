@@ -22,6 +22,8 @@ namespace {
 const float kInward[6][3] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}};
 // The coordinate each side's plane fixes.
 const int kSideAxis[6] = {1, 1, 2, 2, 0, 0};
+// How far an axis title stands off its arrow's tip.
+const float kTitleDistance = 0.02f;
 
 const int kEdgeOrder[24][2] = {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4}, {1, 5},
                                {2, 0}, {2, 1}, {2, 4}, {2, 5}, {3, 0}, {3, 1}, {3, 4}, {3, 5},
@@ -214,6 +216,8 @@ void GLAxis3D::Draw(PlotTitles* titles) const {
   const auto edges = GetOutlineEdges();
   drawnAnnotations_.clear();
   DrawArrowsAndTitles(titles);
+  const auto font = GetAnnotationFont();
+  NoteTitleBoxes(titles, font.get(), font && font->Is3D());
   for (const auto& e : edges) DrawEdgeAxis(placements_[e.GetSide1()][e.GetSide2()]);
 }
 
@@ -222,6 +226,7 @@ void GLAxis3D::DrawToGLContext(GLContext& context, PlotTitles* titles) const {
   drawnAnnotations_.clear();
   if (const auto font = GetAnnotationFont()) context.SetFont(font->GetFontInfo());
   DrawArrowsAndTitlesToGLContext(context, titles);
+  NoteTitleBoxes(titles, &const_cast<OvFont&>(context.GetFont()), context.GetFont().Is3D());
   for (const auto& e : edges) DrawEdgeAxisToGLContext(context, placements_[e.GetSide1()][e.GetSide2()]);
 }
 
@@ -230,6 +235,8 @@ unsigned GLAxis3D::DrawWithNames(PlotTitles* titles, unsigned first) const {
   drawnAnnotations_.clear();
   glLoadName(first);
   DrawArrowsAndTitles(titles);
+  const auto font = GetAnnotationFont();
+  NoteTitleBoxes(titles, font.get(), font && font->Is3D());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     glLoadName(first + 1 + unsigned(i));
     DrawEdgeAxis(placements_[edges[i].GetSide1()][edges[i].GetSide2()]);
@@ -256,6 +263,27 @@ std::string TitleOf(const AxisScale& s, PlotTitles* titles, int dimension) {
 
 }  // namespace
 
+Vector3D GLAxis3D::ArrowTip(int dimension) const {
+  switch (dimension) {
+    case 0: return Vector3D(xmax + arrowExtension_, ymin, zmin);
+    case 1: return Vector3D(xmin, ymax + arrowExtension_, zmin);
+    default: return Vector3D(xmin, ymin, zmax + arrowExtension_);
+  }
+}
+
+void GLAxis3D::NoteTitleBoxes(PlotTitles* titles, OvFont* font, bool geometric) const {
+  if (!IsAxisArrowsVisible() || !font || !camera_) return;
+  for (int d = 0; d < 3; ++d) {
+    const AxisScale& s = GetAxis(d);
+    const std::string text = TitleOf(s, titles, d);
+    if (!s.IsVisible() || !s.IsTitleVisible() || text.empty()) continue;
+    const Vector3D tip = ArrowTip(d);
+    const bool facing = !geometric || GetFontInfo().billboarded;
+    const AttachEnum::AttachPoint attach = facing ? OvLabel::CalculateQuadrant(camera_, tip) : AttachEnum::Center;
+    drawnAnnotations_.push_back(TextBoxOnScreen(text, tip, attach, kTitleDistance, *font, geometric));
+  }
+}
+
 void GLAxis3D::DrawArrowsAndTitles(PlotTitles* titles) const {
   if (!IsAxisArrowsVisible()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
@@ -273,17 +301,16 @@ void GLAxis3D::DrawArrowsAndTitles(PlotTitles* titles) const {
   glDisable(GL_DEPTH_TEST);
   glSetColor(AnnotationColor(), 1.0f);
   OvLabel label;
-  label.SetDistance(Vector3D(0.02f, 0, 0));
+  label.SetDistance(Vector3D(kTitleDistance, 0, 0));
   label.SetFontInfo(GetFontInfo());
   label.SetFont(GetAnnotationFont());
-  const Vector3D tips[3] = {Vector3D(xmax + arrowExtension_, ymin, zmin), Vector3D(xmin, ymax + arrowExtension_, zmin),
-                            Vector3D(xmin, ymin, zmax + arrowExtension_)};
   for (int d = 0; d < 3; ++d) {
     const AxisScale& s = GetAxis(d);
     const std::string text = TitleOf(s, titles, d);
     if (!s.IsVisible() || !s.IsTitleVisible() || text.empty()) continue;
-    label.SetAttachPoint(OvLabel::CalculateQuadrant(camera_, tips[d]));
-    label.Render(text, tips[d], GetFontScaleFactor(), camera_);
+    const Vector3D tip = ArrowTip(d);
+    label.SetAttachPoint(OvLabel::CalculateQuadrant(camera_, tip));
+    label.Render(text, tip, GetFontScaleFactor(), camera_);
   }
   glPopAttrib();
 }
@@ -303,16 +330,15 @@ void GLAxis3D::DrawArrowsAndTitlesToGLContext(GLContext& context, PlotTitles* ti
   context.Disable(GL_DEPTH_TEST);
   context.SetColor(AnnotationColor(), 1.0f);
   OvLabel label;
-  label.SetDistance(Vector3D(0.02f, 0, 0));
+  label.SetDistance(Vector3D(kTitleDistance, 0, 0));
   label.SetFontInfo(GetFontInfo());
-  const Vector3D tips[3] = {Vector3D(xmax + arrowExtension_, ymin, zmin), Vector3D(xmin, ymax + arrowExtension_, zmin),
-                            Vector3D(xmin, ymin, zmax + arrowExtension_)};
   for (int d = 0; d < 3; ++d) {
     const AxisScale& s = GetAxis(d);
     const std::string text = TitleOf(s, titles, d);
     if (!s.IsVisible() || !s.IsTitleVisible() || text.empty()) continue;
-    label.SetAttachPoint(OvLabel::CalculateQuadrant(camera_, tips[d]));
-    label.RenderToGLContext(context, text, tips[d], GetFontScaleFactor(), camera_);
+    const Vector3D tip = ArrowTip(d);
+    label.SetAttachPoint(OvLabel::CalculateQuadrant(camera_, tip));
+    label.RenderToGLContext(context, text, tip, GetFontScaleFactor(), camera_);
   }
   context.PopAttrib();
 }
@@ -420,60 +446,102 @@ Vector3D TurnedAbout(const Vector3D& v, const Vector3D& u, float degrees) {
                   float(v.z * c + cz * s + u.z * dot * (1 - c)));
 }
 
+bool Meet(const GLAxis3D::ScreenBox& a, const GLAxis3D::ScreenBox& b, float clearance) {
+  return a.left < b.right + clearance && b.left < a.right + clearance && a.bottom < b.top + clearance &&
+         b.bottom < a.top + clearance;
+}
+
 }  // namespace
+
+GLAxis3D::ScreenBox GLAxis3D::TextBoxOnScreen(const std::string& text, const Vector3D& at,
+                                              AttachEnum::AttachPoint attach, float distance, OvFont& font,
+                                              bool geometric) const {
+  float w = 0, h = 0;
+  font.GetTextSize(text, w, h);
+  const Vector3D win = camera_->ProjectedCoordinatesOf(at);
+  const float perPixel = camera_->PixelGLRatio(at);
+  // The label's distance from its anchor, across the screen: away from the
+  // anchor on the east side, towards the east otherwise.
+  const float shift = attach == AttachEnum::Center || perPixel <= 0 ? 0.0f
+                      : AttachEnum::IsAttachedEast(attach)           ? -distance / perPixel
+                                                                     : distance / perPixel;
+  if (geometric) {
+    // The text is scaled into the scene: its size on the screen shrinks
+    // with its distance from the eye.
+    const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
+    if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
+  }
+  // A text facing the viewer hangs from its anchor by its attach point: its
+  // box lies beside the anchor, not around it. Window rows run down the
+  // screen.
+  const float across = AttachEnum::IsAttachedWest(attach) ? 0.5f : AttachEnum::IsAttachedEast(attach) ? -0.5f : 0.0f;
+  const float down = AttachEnum::IsAttachedNorth(attach) ? 0.5f : AttachEnum::IsAttachedSouth(attach) ? -0.5f : 0.0f;
+  const float cx = win.x + shift + across * w, cy = win.y + down * h;
+  return ScreenBox{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+}
 
 std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& font, bool geometric,
                                              std::vector<ScreenBox>& taken) const {
   const AxisScale& s = GetAxis(p.dimension);
   const auto& majors = s.GetScaleDivision().MajorTicks();
-  std::vector<bool> shown(majors.size(), true);
-  if (!camera_) return shown;
+  const std::size_t n = majors.size();
+  std::vector<bool> shown(n, true);
+  if (!camera_ || n == 0) return shown;
   const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
   const Vector3D u = Unit(p.dimension);
   const float angle = RotateAboutDimension(p.labelSense);
   // A number facing the viewer hangs from its anchor by the edge's attach
-  // point, as DrawAnnotations places it (away from the scene's centre): its
-  // box lies beside the anchor, not around it. A text in a fixed
-  // orientation is taken as centred on its anchor.
+  // point, as DrawAnnotations places it (away from the scene's centre). A
+  // text in a fixed orientation is taken as centred on its anchor.
   const bool facing = !geometric || GetFontInfo().billboarded;
   const AttachEnum::AttachPoint attach = facing ? OvLabel::CalculateQuadrant(camera_, origin) : AttachEnum::Center;
-  const float across = AttachEnum::IsAttachedWest(attach) ? 0.5f : AttachEnum::IsAttachedEast(attach) ? -0.5f : 0.0f;
-  // Window rows run down the screen.
-  const float down = AttachEnum::IsAttachedNorth(attach) ? 0.5f : AttachEnum::IsAttachedSouth(attach) ? -0.5f : 0.0f;
-  // The numbers inside the edge take their places first, its two ends
-  // last: where the edge meets another at a corner, the end's number is the
-  // one left out, not the next number along the edge.
-  std::vector<std::size_t> order;
-  for (std::size_t i = 1; i + 1 < majors.size(); ++i) order.push_back(i);
-  if (!majors.empty()) order.push_back(0);
-  if (majors.size() > 1) order.push_back(majors.size() - 1);
-  for (const std::size_t i : order) {
-    const std::string text = TickText(majors[i]);
-    float w = 0, h = 0;
-    font.GetTextSize(text, w, h);
+  std::vector<ScreenBox> boxes(n);
+  float height = 0;
+  for (std::size_t i = 0; i < n; ++i) {
     Vector3D o = AnnotationOffset(p.dimension, ValueToCube(p.dimension, s, majors[i]), GetAnnotationDistance());
     if (geometric) o = TurnedAbout(o, u, angle);
     const Vector3D at(origin.x + o.x, origin.y + o.y, origin.z + o.z);
-    const Vector3D win = camera_->ProjectedCoordinatesOf(at);
-    if (geometric) {
-      // The text is scaled into the scene: its size on the screen shrinks
-      // with its distance from the eye.
-      const float perPixel = camera_->PixelGLRatio(at);
-      const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
-      if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
-    }
-    // Numbers closer than a third of their height (two pixels at least)
-    // read as one: "-20" beside "0" read "200".
-    const float gap = std::max(2.0f, h / 3.0f);
-    const float cx = win.x + across * w, cy = win.y + down * h;
-    const ScreenBox box{cx - w / 2 - gap / 2, cy - h / 2 - gap / 2, cx + w / 2 + gap / 2, cy + h / 2 + gap / 2};
-    for (const ScreenBox& other : taken)
-      if (box.left < other.right && other.left < box.right && box.bottom < other.top && other.bottom < box.top) {
-        shown[i] = false;
-        break;
-      }
-    if (shown[i]) taken.push_back(box);
+    boxes[i] = TextBoxOnScreen(TickText(majors[i]), at, attach, 0.0f, font, geometric);
+    height = std::max(height, boxes[i].top - boxes[i].bottom);
   }
+  // Numbers closer than a third of their height (two pixels at least) read
+  // as one: "-20" beside "0" read "200".
+  const float gap = std::max(2.0f, height / 3.0f);
+  // Where the edge is seen short (end-on, or far off in perspective) its
+  // numbers are thinned evenly, every second, third... one, never by
+  // leaving out single ones: "-3 -1 1 2 3" reads as a fault of the scale.
+  // Of the ways to take every k-th, the one with most numbers, then the one
+  // through 0.
+  std::vector<bool> best;
+  for (std::size_t k = 1; k <= n && best.empty(); ++k) {
+    std::size_t bestCount = 0;
+    bool bestHasZero = false;
+    for (std::size_t r = 0; r < k; ++r) {
+      std::vector<bool> pick(n, false);
+      bool clear = true, hasZero = false;
+      std::size_t count = 0, last = n;
+      for (std::size_t i = r; i < n && clear; i += k) {
+        if (last != n && Meet(boxes[last], boxes[i], gap)) clear = false;
+        pick[i] = true, last = i, ++count;
+        hasZero |= majors[i] == 0.0f;
+      }
+      if (!clear) continue;
+      if (best.empty() || count > bestCount || (count == bestCount && hasZero && !bestHasZero))
+        best = pick, bestCount = count, bestHasZero = hasZero;
+    }
+  }
+  // The numbers of the edges drawn before stand a whole number's height
+  // off: where two edges' columns meet at a corner, "3 4" and "3 2 1" ran
+  // on as one column "3 4 3 2 1". The end of this edge gives way.
+  const float apart = std::max(gap, height);
+  const std::size_t before = taken.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    shown[i] = best[i];
+    for (std::size_t j = 0; j < before && shown[i]; ++j)
+      if (Meet(boxes[i], taken[j], apart)) shown[i] = false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (shown[i]) taken.push_back(boxes[i]);
   return shown;
 }
 

@@ -4,11 +4,13 @@
 // arrows with the axis titles from the cube's minimum corner.
 
 #include "glplot/axes/Axis.h"
+#include "glplot/base/Vector3D.h"
 #include "glplot/plots/PlotPartEnum.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include <string>
 #include <vector>
 
 namespace OvPlot {
@@ -77,13 +79,14 @@ public:
     float left = 0, bottom = 0, right = 0, top = 0;
   };
   // Which of an edge's tick numbers are drawn, in the order of the major
-  // ticks: a number whose box on the screen (through the camera, in the
-  // given font, beside its anchor as the label hangs from it) would
-  // overlap one already in taken (those of the edges drawn earlier, and
-  // this edge's numbers placed before it: its inner numbers first, its two
-  // ends last) is left out; the boxes of the numbers drawn are added to
-  // taken. Where the cube is seen small or at a slant, and at the corners
-  // where edges meet, the numbers would otherwise run into one another.
+  // ticks, from their boxes on the screen (through the camera, in the given
+  // font, beside their anchors as the labels hang from them): every k-th
+  // number, k the least that keeps them a third of their height apart, so
+  // that an edge seen short or at a slant is thinned evenly; and of those,
+  // none that comes within a number's height of one in taken (the axis
+  // titles and the numbers of the edges drawn earlier), so that two edges
+  // meeting at a corner do not run on as one column. The boxes of the numbers drawn are added to
+  // taken.
   std::vector<bool> ShownAnnotations(const EdgePlacement& placement, OvFont& font, bool geometric,
                                      std::vector<ScreenBox>& taken) const;
 
@@ -95,6 +98,14 @@ private:
   void UpdateEdgePlacements();
   void UpdateSideCorners();
   unsigned AnnotationColor() const;
+  Vector3D ArrowTip(int dimension) const;
+  // The boxes on the screen of the axis titles at the arrows' tips, added
+  // to the drawn numbers': the numbers give way to the titles.
+  void NoteTitleBoxes(PlotTitles* titles, OvFont* font, bool geometric) const;
+  // A text's box on the screen as OvLabel draws it at the anchor at, at the
+  // given distance (in the scene) from it.
+  ScreenBox TextBoxOnScreen(const std::string& text, const Vector3D& at, AttachEnum::AttachPoint attach, float distance,
+                            OvFont& font, bool geometric) const;
   void DrawArrowsAndTitles(PlotTitles* titles) const;
   void DrawArrowsAndTitlesToGLContext(GLContext& context, PlotTitles* titles) const;
   void DrawEdgeAxis(const EdgePlacement& p) const;

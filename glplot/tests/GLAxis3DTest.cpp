@@ -247,17 +247,26 @@ TEST_F(AxisRender, DrawsLinesOnTheOutlineEdges) {
   }
 }
 
+namespace {
+
+// Tick numbers in 12-pixel text of the default face.
+std::unique_ptr<OvFont> TickNumberFont() {
+  FontInfo f;
+  f.name = FTHandler::GetDefaultFontName();
+  f.type = Pixmap;
+  f.size = 12;
+  return std::unique_ptr<OvFont>(FTHandler::Instance()->GetFont(f, nullptr));
+}
+
+}  // namespace
+
 // The tick numbers of the cube's outline edges in 12-pixel text: on a
 // large view only numbers at the ends of edges, where edges meet at a
 // corner, run into one drawn before them and are left out; on a small
 // view also numbers along an edge are, so fewer are drawn; no two drawn
 // numbers overlap.
 TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
-  FontInfo f;
-  f.name = FTHandler::GetDefaultFontName();
-  f.type = Pixmap;
-  f.size = 12;
-  std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(f, nullptr));
+  std::unique_ptr<OvFont> font = TickNumberFont();
   if (!font) GTEST_SKIP() << "no font for the tick numbers";
   std::size_t drawnLarge = 0;
   for (const int screen : {1200, 90}) {
@@ -299,6 +308,37 @@ TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
             << "numbers " << i << " and " << j << " overlap";
       }
   }
+}
+
+// An edge seen short is thinned evenly: its numbers drawn are every k-th
+// of its ticks, never a run with single ones left out ("-3 -1 1 2 3"),
+// from a long view where all are drawn to a short one where few are.
+TEST(GLAxis3D, TickNumbersOfAnEdgeSeenShortAreThinnedEvenly) {
+  std::unique_ptr<OvFont> font = TickNumberFont();
+  if (!font) GTEST_SKIP() << "no font for the tick numbers";
+  std::size_t thinned = 0;
+  for (const int screen : {1200, 400, 250, 160, 90})
+    for (const Vector3D eye : {Vector3D(2, 3, 4), Vector3D(0.3f, 0.4f, 5), Vector3D(-4, 0.5f, 1), Vector3D(1, -5, 0.2f)}) {
+      SCOPED_TRACE(testing::Message() << screen << " pixels, eye " << eye.x << "," << eye.y << "," << eye.z);
+      Camera cam = AxisCameraAt(eye);
+      cam.SetScreenWidthAndHeight(screen, screen);
+      cam.ComputeProjectionMatrix();
+      cam.ComputeModelViewMatrix();
+      GLAxis3D axis(&cam);
+      for (int d = 0; d < 3; ++d) axis.GetAxis(d).SetRange(-4, 4, true);
+      std::vector<GLAxis3D::ScreenBox> taken;
+      for (const auto& e : axis.GetOutlineEdges()) {
+        const auto& p = axis.GetPlacement(e.GetSide1(), e.GetSide2());
+        const std::vector<bool> shown = axis.ShownAnnotations(p, *font, false, taken);
+        std::vector<std::size_t> drawn;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+          if (shown[i]) drawn.push_back(i);
+        for (std::size_t i = 2; i < drawn.size(); ++i)
+          EXPECT_EQ(drawn[i] - drawn[i - 1], drawn[1] - drawn[0]) << "edge " << e.GetSide1() << "," << e.GetSide2();
+        thinned += drawn.size() > 1 && drawn[1] - drawn[0] > 1;
+      }
+    }
+  EXPECT_GT(thinned, 0u);
 }
 
 namespace {

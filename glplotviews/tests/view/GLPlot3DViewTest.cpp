@@ -20,10 +20,13 @@
 #include <vector>
 
 #include <FTGL/ftgl.h>
+#include <GL/glu.h>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cairo.h>
 
 #include "glplot/axes/Axis.h"
+#include "glplot/axes/GLAxis3D.h"
 #include "glplot/camera/Camera.h"
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/FontInfo.h"
@@ -1445,6 +1448,23 @@ std::vector<PageText> PageTexts(const std::string& svg, FTFont& face) {
 
 bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
 
+// The camera at the distance from the cube's centre, looking at it from the
+// azimuth round the vertical and the elevation above the level, turned by
+// the roll about its line of sight (degrees).
+void TurnTheCamera(Camera& camera, float distance, int roll, int azimuth, int elevation) {
+  const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
+  camera.SetSceneCenter(Vector3D(0, 0, 0));
+  camera.SetSceneRadius(2.0f);
+  camera.SetPosition(Vector3D(float(distance * std::cos(e) * std::sin(a)), float(distance * std::sin(e)),
+                              float(distance * std::cos(e) * std::cos(a))));
+  camera.SetUpVector(Vector3D(0, 1, 0));
+  camera.LookAt(Vector3D(0, 0, 0));
+  const Vector3D v = camera.ViewDirection(), up = camera.UpVector();
+  const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
+  const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
+  camera.SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+}
+
 }  // namespace
 
 // Turned every way round the plot, the axis numbers of the shipped settings'
@@ -1475,17 +1495,7 @@ TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
         SCOPED_TRACE("roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) + ", elevation " +
                      std::to_string(elevation));
         Camera* camera = view.GetCamera();
-        const double a = azimuth * M_PI / 180, e = elevation * M_PI / 180;
-        camera->SetSceneCenter(Vector3D(0, 0, 0));
-        camera->SetSceneRadius(2.0f);
-        camera->SetPosition(Vector3D(float(6 * std::cos(e) * std::sin(a)), float(6 * std::sin(e)),
-                                     float(6 * std::cos(e) * std::cos(a))));
-        camera->SetUpVector(Vector3D(0, 1, 0));
-        camera->LookAt(Vector3D(0, 0, 0));
-        const Vector3D v = camera->ViewDirection(), up = camera->UpVector();
-        const Vector3D side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x);
-        const float c = float(std::cos(roll * M_PI / 180)), r = float(std::sin(roll * M_PI / 180));
-        camera->SetUpVector(Vector3D(up.x * c + side.x * r, up.y * c + side.y * r, up.z * c + side.z * r));
+        TurnTheCamera(*camera, 6.0f, roll, azimuth, elevation);
         camera->ShowEntireScene();
         view.SendMessage(WM_PAINT);
         const fs::path svg = folder_ / "turned.svg";
@@ -1527,4 +1537,124 @@ TEST_F(GLPlot3DViewTest, AxisNumbersNeverOverlapAndTitlesStayAfterTurns) {
         ++pictures;
       }
   EXPECT_EQ(pictures, 120);
+}
+
+namespace {
+
+// The axis font as the axes draw with it, noting where each text lands on
+// the screen: its box's corners through the model-view and projection in
+// force as the glyphs are drawn, in window pixels.
+class WatchedFont : public OvFont {
+public:
+  struct Drawn {
+    std::string text;
+    double left = 0, bottom = 0, right = 0, top = 0;
+  };
+  explicit WatchedFont(boost::shared_ptr<OvFont> inner) : inner_(std::move(inner)) {}
+  const GLContext* GetContext() const override { return inner_->GetContext(); }
+  void ResetGlyphs() override { inner_->ResetGlyphs(); }
+  OvFont* Clone() const override { return inner_->Clone(); }
+  OvFont* CloneWithInfo(const FontInfo& info) const override { return inner_->CloneWithInfo(info); }
+  std::string GetName() const override { return inner_->GetName(); }
+  FontStyle GetStyle() const override { return inner_->GetStyle(); }
+  const FontInfo& GetFontInfo() const override { return inner_->GetFontInfo(); }
+  FTFontType GetFontType() const override { return inner_->GetFontType(); }
+  bool Is3D() const override { return inner_->Is3D(); }
+  unsigned GetFaceSize() const override { return inner_->GetFaceSize(); }
+  unsigned GetResolution() const override { return inner_->GetResolution(); }
+  void BeginRender() override { inner_->BeginRender(); }
+  void EndRender() override { inner_->EndRender(); }
+  void Render(const std::string& text) override {
+    float w = 0, h = 0;
+    inner_->GetTextSize(text, w, h);
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Drawn d{text, 1e9, 1e9, -1e9, -1e9};
+    for (const auto& corner : {std::pair<float, float>{0, 0}, {w, 0}, {0, h}, {w, h}}) {
+      GLdouble x = 0, y = 0, z = 0;
+      gluProject(corner.first, corner.second, 0, model, projection, viewport, &x, &y, &z);
+      d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+      d.bottom = std::min(d.bottom, y), d.top = std::max(d.top, y);
+    }
+    drawn.push_back(d);
+    inner_->Render(text);
+  }
+  void ExportText(const std::string& text) override { inner_->ExportText(text); }
+  float GetTextHeight(const std::string& text) override { return inner_->GetTextHeight(text); }
+  float GetTextAdvance(const std::string& text) override { return inner_->GetTextAdvance(text); }
+  void GetTextSize(const std::string& text, float& width, float& height) override {
+    inner_->GetTextSize(text, width, height);
+  }
+  std::vector<Drawn> drawn;
+
+private:
+  boost::shared_ptr<OvFont> inner_;
+};
+
+}  // namespace
+
+// Which axis a number of the plot below is of: X runs over 100, Y from -4
+// to 4, Z about 10; a title is of none.
+int AxisOfText(const std::string& text) {
+  if (!IsNumber(text)) return -1;
+  const double v = std::stod(text);
+  return v >= 50 ? 0 : std::fabs(v) <= 5 ? 1 : 2;
+}
+
+// Turned every way, and seen from near and far, the axis numbers on the
+// screen, as the window draws them, stand clear of one another by a third
+// of their height, and of the numbers of other axes and of the axis titles
+// by a whole height: closer, two numbers read as one ("-20" and "0" as
+// "200"), where two edges' columns met at a corner their numbers ran on as
+// one column ("-3 -1 1 3 4 3"), and a title lay over the numbers.
+TEST_F(GLPlot3DViewTest, AxisNumbersOnTheScreenStandClearAfterTurns) {
+  const FontInfo stored = SettingsAxisFont();
+  if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
+  std::vector<Vector3D> points;
+  for (int i = 0; i < 150; ++i)
+    points.emplace_back(float(i + 101), float(3.5 * std::sin(i * 0.7)), float(10 + 0.28 * std::cos(i * 1.3)));
+  RecordingView view;
+  Open(view, 500, 420);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, points, &stored);
+  const auto axes = boost::dynamic_pointer_cast<GLAxis3D>(plot->GetAxis());
+  ASSERT_TRUE(axes);
+  const auto watched = boost::make_shared<WatchedFont>(axes->GetAnnotationFont());
+  for (int d = 0; d < 3; ++d) axes->GetAxis(d).SetTitle(std::string("Title") + char('X' + d));
+  view.SetPlot(plot);
+  int turns = 0;
+  for (float distance : {6.0f, 4.0f})
+    for (int roll : {0, 135, 250})
+      for (int elevation = -80; elevation <= 80; elevation += 20)
+        for (int azimuth = 0; azimuth < 360; azimuth += 20) {
+          Camera* camera = view.GetCamera();
+          TurnTheCamera(*camera, distance, roll, azimuth, elevation);
+          if (distance > 5) camera->ShowEntireScene();
+          axes->SetAnnotationFont(watched);
+          watched->drawn.clear();
+          view.SendMessage(WM_PAINT);
+          const std::string where = "roll " + std::to_string(roll) + ", azimuth " + std::to_string(azimuth) +
+                                    ", elevation " + std::to_string(elevation) + ", distance " +
+                                    std::to_string(int(distance));
+          const std::vector<WatchedFont::Drawn>& texts = watched->drawn;
+          ASSERT_GT(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return IsNumber(t.text); }), 6)
+              << where;
+          for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+              const auto &p = texts[i], &q = texts[j];
+              if (!IsNumber(p.text) && !IsNumber(q.text)) continue;
+              const double height = std::min(p.top - p.bottom, q.top - q.bottom);
+              const bool sameAxis = AxisOfText(p.text) == AxisOfText(q.text);
+              // Half a pixel for the rounding of the projection.
+              const double gap = (sameAxis ? std::max(2.0, height / 3) : height) - 0.5;
+              const bool near = p.left < q.right + gap && q.left < p.right + gap && p.bottom < q.top + gap &&
+                                q.bottom < p.top + gap;
+              EXPECT_FALSE(near) << "\"" << p.text << "\" at " << p.left << "," << p.bottom << " and \"" << q.text
+                                 << "\" at " << q.left << "," << q.bottom << ": " << where;
+            }
+          ++turns;
+        }
+  EXPECT_EQ(turns, 2 * 3 * 9 * 18);
 }
