@@ -19,4 +19,38 @@ bool IsViewableOnServer(GdkWindow* window) {
   return read != 0 && attributes.map_state == IsViewable;
 }
 
+namespace {
+
+XErrorHandler g_toolkitErrorHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_toolkitErrorHandler != nullptr ? g_toolkitErrorHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void LetErrorsOfGoneWindowsPass() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display) || g_toolkitErrorHandler != nullptr) return;
+  // The toolkit puts its own handler in place only while one of its traps
+  // is open and this one back after it: within a trap an error is the
+  // toolkit's to judge.
+  g_toolkitErrorHandler = XSetErrorHandler(&OnXError);
+}
+
+void LetEveryErrorPass() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+  // A trap that is never closed: an error no inner trap takes lands in it
+  // instead of ending the program.
+  // The errors of the requests made so far come first, to the handler
+  // above: the trap only holds the requests made after it.
+  static bool open = false;
+  if (open) return;
+  open = true;
+  XSync(gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display)), False);
+  gdk_x11_display_error_trap_push(display);
+}
+
 }  // namespace ui::wx

@@ -1,4 +1,4 @@
-// Two pieces of work by the real program on a virtual X server with a
+// Three pieces of work by the real program on a virtual X server with a
 // window manager (openbox), in fresh home folders, driven with xdotool and
 // read through the program's test channel (OZMIRA_TEST_CHANNEL):
 // - the example project's report: its text selected, the Report tab's
@@ -10,7 +10,11 @@
 //   the create page: its progress window comes up over the work with the
 //   step in course as its title, a bar and Cancel; a click on Cancel and
 //   Yes to the question end the work with no project file (nor work file)
-//   in the folder, the page as it was, and the program alive.
+//   in the folder, the page as it was, and the program alive;
+// - the main window of an open project destroyed on the X server by
+//   another client (xdotool windowclose): the program ends on its own with
+//   a failure and its reason on standard error, no X error, the project's
+//   file as it was and no lock left on it.
 // Screenshots stay under screen-artefacts/work-tour. CTest runs the tour as
 // app_tests.xvfb_work; without a display or the desktop tools it skips.
 #include <cairo.h>
@@ -33,6 +37,7 @@
 
 #include "app/tests/shell/ProgramTourFixture.h"
 #include "app/tests/shell/ScreenTestSupport.h"
+#include "platform/win/ShareLock.h"
 
 namespace {
 
@@ -259,6 +264,40 @@ TEST_F(OzmiraWorkTour, TheTextColourDropDownShowsItsGridAndColoursTheSelectedRep
   Shot("text-coloured");
   ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
   ExpectNoToolkitComplaints();
+}
+
+TEST_F(OzmiraWorkTour, AMainWindowDestroyedOnTheServerEndsTheProgramAndLeavesTheProjectAsItWas) {
+  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+  const std::string project = root + "/work/iris.otp";
+  pid_t maker = screentest::Spawn({OZ_OZMIRA_PROGRAM, "/i", examples + "/iris.csv", "/o", project, "/a",
+                                   examples + "/iris_overview.oztemplate", "/Y", "/hide"},
+                                  environment, root + "/work", artefacts + "/gone-make-stderr.txt");
+  ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/gone-make-stderr.txt");
+  const std::string saved = screentest::ReadFile(project);
+  ASSERT_FALSE(saved.empty());
+  ASSERT_NO_FATAL_FAILURE(Start(project, "^Ozmira - iris$", "gone"));
+  // Whether another opener could have the file to itself: not while a
+  // program holds it.
+  const auto heldByAnother = [&] {
+    OvShareLock probe;
+    return !probe.Acquire(project, true, false, true, true) && probe.WasRefused();
+  };
+  ASSERT_TRUE(AskUntil([&] { return !Alive() || heldByAnother(); })) << "the open project holds no lock on its file";
+  ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
+  Shot("gone-before");
+  ASSERT_EQ(0, std::system(("xdotool windowclose " + mainWindow).c_str()));
+  // The wait ends with the program; its cap only names the state.
+  EXPECT_TRUE(AskUntil([&] { return !Alive(); }, 300)) << "the program still runs without its window";
+  EXPECT_EQ(ended, "with status 1");
+  const std::string errors = screentest::ReadFile(err);
+  EXPECT_NE(errors.find("Ozmira: The main window was destroyed by the window system."), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("X Window System error"), std::string::npos) << errors;
+  EXPECT_EQ(screentest::ReadFile(project), saved) << "the project's file changed";
+  EXPECT_FALSE(heldByAnother()) << "the project's file is still held";
+  // Nothing of the run is left beside the project.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root + "/work")) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"iris.otp"});
 }
 
 TEST_F(OzmiraWorkTour, ALargeCreationIsCancelledFromItsProgressWindow) {
