@@ -1,4 +1,4 @@
-// Three pieces of work by the real program on a virtual X server with a
+// Four pieces of work by the real program on a virtual X server with a
 // window manager (openbox), in fresh home folders, driven with xdotool and
 // read through the program's test channel (OZMIRA_TEST_CHANNEL):
 // - the example project's report: its text selected, the Report tab's
@@ -14,7 +14,10 @@
 // - the main window of an open project destroyed on the X server by
 //   another client (xdotool windowclose): the program ends on its own with
 //   a failure and its reason on standard error, no X error, the project's
-//   file as it was and no lock left on it.
+//   file as it was and no lock left on it;
+// - a model of a new, never saved project rebuilt by the default template
+//   comes back under another number, and the message bar says so once the
+//   report is filled again.
 // Screenshots stay under screen-artefacts/work-tour. CTest runs the tour as
 // app_tests.xvfb_work; without a display or the desktop tools it skips.
 #include <cairo.h>
@@ -45,7 +48,7 @@ namespace fs = std::filesystem;
 using screentest::AskUntil;
 using screentest::CommandOutput;
 
-constexpr int kTextColor = 29323, kCreateProject = 1025;
+constexpr int kTextColor = 29323, kCreateProject = 1025, kDefaultTemplate = 2124;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -298,6 +301,49 @@ TEST_F(OzmiraWorkTour, AMainWindowDestroyedOnTheServerEndsTheProgramAndLeavesThe
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(root + "/work")) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"iris.otp"});
+}
+
+TEST_F(OzmiraWorkTour, AnUntitledModelRebuiltUnderAnotherNumberIsToldOnTheMessageBar) {
+  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+  fs::copy_file(examples + "/iris.csv", root + "/work/iris.csv");
+  ASSERT_NO_FATAL_FAILURE(Start(root + "/work/iris.csv", "^Ozmira", "renumber"));
+  std::string handle;
+  ASSERT_TRUE(AskUntil([&] { return !(handle = PageHolding("rows and")).empty(); }, 900))
+      << "the create page does not show the table's summary";
+  ASSERT_EQ("posted", Ask("post " + handle + " " + std::to_string(kCreateProject)));
+  const auto modelName = [&] {
+    std::smatch named;
+    for (const auto& [page, html] : ShownPages())
+      if (std::regex_search(html, named, std::regex("placeholderid=\"ModelName\"[^>]*>(M[0-9]+)<"))) return named[1].str();
+    return std::string();
+  };
+  ASSERT_TRUE(AskUntil([&] { return modelName() == "M1"; }, 900)) << "no report of M1";
+  // The ribbon's default template; in its question "Apply Model
+  // Specifications and Report", the second of its links.
+  ASSERT_EQ("dialog", Ask("command " + std::to_string(kDefaultTemplate)));
+  int x = -1, y = -1;
+  ASSERT_TRUE(AskUntil([&] {
+    std::istringstream lines(Ask("dialogs"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() >= 6 && f[0] == "native" && f[5] == "1" && line.find("Apply Template") != std::string::npos) {
+        x = std::atoi(f[1].c_str());
+        y = std::atoi(f[2].c_str());
+      }
+    }
+    return x >= 0;
+  })) << "no Apply Template question";
+  Shot("renumber-question");
+  ASSERT_NO_FATAL_FAILURE(Click(x + 160, y + 116));
+  const std::string said = "pane\t0\tM1 was refitted as M2; M1 is no longer in the project.\n";
+  std::string windows;
+  EXPECT_TRUE(AskUntil([&] {
+    windows = Ask("windows");
+    return modelName() == "M2" && windows.find(said) != std::string::npos;
+  }, 900)) << "the rebuild is not told: the report names " << modelName() << ", the message bar says "
+           << windows.substr(std::min(windows.size(), windows.find("pane\t")), 200);
+  Shot("renumber-told");
+  ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
 }
 
 TEST_F(OzmiraWorkTour, ALargeCreationIsCancelledFromItsProgressWindow) {
