@@ -12,9 +12,10 @@
 //   Yes to the question end the work with no project file (nor work file)
 //   in the folder, the page as it was, and the program alive;
 // - the main window of an open project destroyed on the X server by
-//   another client (xdotool windowclose): the program ends on its own with
-//   a failure and its reason on standard error, no X error, the project's
-//   file as it was and no lock left on it;
+//   another client (xdotool windowclose) after a change the user has not
+//   saved: the program ends on its own with a failure and its reason on
+//   standard error, no X error, the project's file as it was and no lock
+//   left on it;
 // - a model of a new, never saved project rebuilt by the default template
 //   comes back under another number, and the message bar says so once the
 //   report is filled again.
@@ -287,15 +288,23 @@ TEST_F(OzmiraWorkTour, AMainWindowDestroyedOnTheServerEndsTheProgramAndLeavesThe
   };
   ASSERT_TRUE(AskUntil([&] { return !Alive() || heldByAnother(); })) << "the open project holds no lock on its file";
   ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
+  // Work the user has not saved: Pareto on the ribbon refits the model.
+  ASSERT_EQ("done", Ask("command 32939"));
+  ASSERT_TRUE(AskUntil([&] { return Ask("windows").find("was refitted as") != std::string::npos; }))
+      << "the refit did not end";
   Shot("gone-before");
   ASSERT_EQ(0, std::system(("xdotool windowclose " + mainWindow).c_str()));
   // The wait ends with the program; its cap only names the state.
   EXPECT_TRUE(AskUntil([&] { return !Alive(); }, 300)) << "the program still runs without its window";
   EXPECT_EQ(ended, "with status 1");
   const std::string errors = screentest::ReadFile(err);
-  EXPECT_NE(errors.find("Ozmira: The main window was destroyed by the window system."), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Ozmira: The main window was destroyed by the window system. The project was closed without "
+                        "saving its changes."),
+            std::string::npos)
+      << errors;
   EXPECT_EQ(errors.find("X Window System error"), std::string::npos) << errors;
-  EXPECT_EQ(screentest::ReadFile(project), saved) << "the project's file changed";
+  // Compared whole, told in a word: the file's bytes are no text.
+  EXPECT_TRUE(screentest::ReadFile(project) == saved) << "the project's file changed";
   EXPECT_FALSE(heldByAnother()) << "the project's file is still held";
   // Nothing of the run is left beside the project.
   std::vector<std::string> left;
