@@ -153,12 +153,8 @@ protected:
 
   void StartTheProgram() {
     const std::string ozmira = OZ_OZMIRA_PROGRAM;
-    const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
-    const std::string project = root + "/work/iris.otp";
-    pid_t maker = screentest::Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a",
-                                     examples + "/iris_overview.oztemplate", "/Y", "/hide"},
-                                    environment, root + "/work", artefacts + "/make-stderr.txt");
-    ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/make-stderr.txt");
+    const std::string project = MakeIrisProject("picture");
+    ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
     std::vector<std::string> env = environment;
     env.push_back("OZMIRA_TEST_CHANNEL=" + root + "/channel");

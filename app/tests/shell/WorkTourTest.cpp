@@ -210,12 +210,8 @@ protected:
 }  // namespace
 
 TEST_F(OzmiraWorkTour, TheTextColourDropDownShowsItsGridAndColoursTheSelectedReportText) {
-  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
-  const std::string project = root + "/work/iris.otp";
-  pid_t maker = screentest::Spawn({OZ_OZMIRA_PROGRAM, "/i", examples + "/iris.csv", "/o", project, "/a",
-                                   examples + "/iris_overview.oztemplate", "/Y", "/hide"},
-                                  environment, root + "/work", artefacts + "/colour-make-stderr.txt");
-  ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/colour-make-stderr.txt");
+  const std::string project = MakeIrisProject("colour");
+  ASSERT_FALSE(HasFailure());
   ASSERT_NO_FATAL_FAILURE(Start(project, "^Ozmira - iris$", "colour"));
 
   // The report is shown with the Report tab and its Text Color button.
@@ -271,12 +267,8 @@ TEST_F(OzmiraWorkTour, TheTextColourDropDownShowsItsGridAndColoursTheSelectedRep
 }
 
 TEST_F(OzmiraWorkTour, AMainWindowDestroyedOnTheServerEndsTheProgramAndLeavesTheProjectAsItWas) {
-  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
-  const std::string project = root + "/work/iris.otp";
-  pid_t maker = screentest::Spawn({OZ_OZMIRA_PROGRAM, "/i", examples + "/iris.csv", "/o", project, "/a",
-                                   examples + "/iris_overview.oztemplate", "/Y", "/hide"},
-                                  environment, root + "/work", artefacts + "/gone-make-stderr.txt");
-  ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/gone-make-stderr.txt");
+  const std::string project = MakeIrisProject("gone");
+  ASSERT_FALSE(HasFailure());
   const std::string saved = screentest::ReadFile(project);
   ASSERT_FALSE(saved.empty());
   ASSERT_NO_FATAL_FAILURE(Start(project, "^Ozmira - iris$", "gone"));
