@@ -27,6 +27,7 @@
 #include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/ui-wx/WxTestChannel.h"
 #include "platform/ui-wx/WxToolkit.h"
+#include "platform/ui-wx/WxXServer.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CPropertySheet.h"
@@ -571,6 +572,9 @@ bool InstallBackend(std::string& error) {
     error = "cannot show windows: the toolkit did not start";
     return false;
   }
+  // The display is open: a window destroyed on it by another client no
+  // longer ends the program through the toolkit's handler of X errors.
+  LetErrorsOfGoneWindowsPass();
   Context& ctx = Context::Get();
   ctx.AdoptCallingThread();
   ctx.SetClock(std::make_shared<SteadyUiClock>());

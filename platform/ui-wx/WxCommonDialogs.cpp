@@ -405,6 +405,18 @@ void RunFont(CFontDialog& dialog) {
   dialog.EndDialog(IDCANCEL);
 }
 
+// The widest margin of the page the toolkit's dialog sets up for its
+// printer, in millimetres: a real printer's unprintable edges, and for a
+// file the paper's usual margins, so that a page written to a file keeps
+// its margins as a printed one does instead of being drawn edge to edge.
+double PageSetupMarginMm(GtkPrintUnixDialog* dialog) {
+  GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(dialog);
+  if (setup == nullptr) return 0;
+  return std::max({gtk_page_setup_get_top_margin(setup, GTK_UNIT_MM), gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_MM),
+                   gtk_page_setup_get_left_margin(setup, GTK_UNIT_MM), gtk_page_setup_get_right_margin(setup, GTK_UNIT_MM),
+                   0.0});
+}
+
 // The toolkit's print dialog chooses the printer, range, copies and "print
 // to file"; the job itself is written by the printer model (a PDF), which
 // goes to the chosen system printer's queue or to the file. The GTK dialog
@@ -453,16 +465,19 @@ void RunPrint(CPrintDialog& dialog) {
       }
     }
     g_object_unref(settings);
-    if (toFile && !file.empty() && !(pd.Flags & PD_HIDEPRINTTOFILE)) {
-      choice.toFile = file;
-    } else if (toFile && !file.empty()) {
-      // Where the caller hides "print to file" the toolkit's file printer
-      // is a printer whose jobs write the chosen file.
+    const double marginMm = PageSetupMarginMm(unix);
+    if (toFile && !file.empty()) {
+      // The toolkit's file printer is a printer of the dialog's page
+      // (its margins). Where the caller offers "print to file" the job
+      // writes the chosen file as that; where it hides it the printer's
+      // jobs write the file.
       ui::PrinterDescription target = ui::Printers().empty() ? ui::PrinterDescription{} : ui::Printers().front();
       target.name = name;
-      target.port = file;
+      target.port = pd.Flags & PD_HIDEPRINTTOFILE ? file : std::string();
+      target.marginMm = marginMm;
       target.spoolQueue.clear();
       target.failEndPageAt = 0;
+      if (!(pd.Flags & PD_HIDEPRINTTOFILE)) choice.toFile = file;
       std::vector<ui::PrinterDescription> printers;
       for (const ui::PrinterDescription& p : ui::Printers())
         if (p.name != name) printers.push_back(p);
@@ -474,6 +489,7 @@ void RunPrint(CPrintDialog& dialog) {
       queue.name = name;
       queue.port.clear();
       queue.spoolQueue = name;
+      queue.marginMm = marginMm;
       queue.makesCopies = false;
       queue.failEndPageAt = 0;
       std::vector<ui::PrinterDescription> printers = ui::Printers();

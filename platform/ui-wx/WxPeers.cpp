@@ -297,7 +297,32 @@ void EnableWindowsKeptUsable(const wxWindow* modal) {
   }
 }
 
+namespace {
+
+// The window's X window was destroyed by another client while the program
+// still used it. The toolkit would destroy the widget under the toolkit
+// layer's feet; it is kept (its native window is gone, so nothing of it
+// reaches the server any more) and the model hears of it instead: the
+// main window's loss ends the program's session, another window is closed
+// as by its close box.
+gboolean OnDestroyedOnServer(GtkWidget*, GdkEvent*, gpointer data) {
+  const auto handle = static_cast<HWND>(data);
+  CWnd* model = CWnd::FromHandle(handle);
+  if (model == nullptr) return FALSE;
+  if (model == AfxGetMainWnd()) {
+    LetEveryErrorPass();
+    model->PostMessage(WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  } else {
+    model->PostMessage(WM_CLOSE);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
+  if (GtkWidget* widget = top->GetHandle(); widget != nullptr)
+    g_signal_connect(widget, "destroy-event", G_CALLBACK(OnDestroyedOnServer), handle);
   top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
     if (model == nullptr) {

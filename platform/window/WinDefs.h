@@ -175,6 +175,11 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+// The session with the window system ends (wParam TRUE): the program must
+// close down without asking anything. lParam ENDSESSION_CLOSEAPP: only the
+// program's windows went (its main window destroyed on the display).
+constexpr UINT WM_ENDSESSION = 0x0016;
+constexpr LPARAM ENDSESSION_CLOSEAPP = 0x00000001;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;

@@ -90,17 +90,21 @@ std::string TagMarkStyle() {
 const char kNotInserted[] = "The item could not be inserted at this location.";
 
 // What the view is busy with, in the message bar of the frame that holds
-// it while the work runs, and the idle text again however the work ends.
+// it while the work runs; however the work ends, the bar shows again what
+// it showed before (a note left for the user, such as a refitted model's
+// new name, or the work round this one), or the idle text when it showed
+// nothing.
 class BusyMessage {
 public:
   BusyMessage(CWnd* view, const char* text) {
     for (CWnd* w = view != nullptr && view->GetSafeHwnd() ? view->GetParent() : nullptr; w != nullptr; w = w->GetParent())
       if (auto* frame = dynamic_cast<CFrameWnd*>(w)) m_frame = frame;
+    m_before = Shown();
     Show(text);
   }
   ~BusyMessage() {
-    CString idle;
-    if (!idle.LoadString(kIdleMessage)) idle = "Ready";
+    CString idle = m_before;
+    if (idle.IsEmpty() && !idle.LoadString(kIdleMessage)) idle = "Ready";
     Show(idle);
   }
   BusyMessage(const BusyMessage&) = delete;
@@ -115,7 +119,14 @@ private:
     if (auto* bar = dynamic_cast<CStatusBar*>(m_frame->GetDlgItem(AFX_IDW_STATUS_BAR)); bar != nullptr && bar->GetCount() > 0)
       bar->SetPaneText(0, text);
   }
+  CString Shown() const {
+    if (m_frame == nullptr || m_frame->GetSafeHwnd() == nullptr) return CString();
+    if (auto* bar = dynamic_cast<CStatusBar*>(m_frame->GetDlgItem(AFX_IDW_STATUS_BAR)); bar != nullptr && bar->GetCount() > 0)
+      return bar->GetPaneText(0);
+    return m_frame->GetMessageText();
+  }
   CFrameWnd* m_frame = nullptr;
+  CString m_before;
 };
 
 std::wstring Wide(const CString& text) { return HtmlWideFromUtf8(text.GetString()); }

@@ -204,7 +204,9 @@ TEST_F(ReportViewTest, APageThatCannotBeFilledCompletelySaysWhy) {
 }
 
 // While the placeholders are being filled the message bar of the frame
-// that holds the view says so, and says "Ready" again afterwards.
+// that holds the view says so, and afterwards says "Ready" again, or what
+// it said before when it held a note for the user (a refitted model's new
+// name, told before the report was filled again).
 TEST_F(ReportViewTest, TheMessageBarSaysTheReportIsBeingGeneratedWhileItIs) {
   CFrameWnd frame;
   ASSERT_TRUE(frame.CreateEx(0, "", "Report", WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
@@ -233,6 +235,15 @@ TEST_F(ReportViewTest, TheMessageBarSaysTheReportIsBeingGeneratedWhileItIs) {
             std::vector<std::string>{"Please wait while the report is being generated... press ESC to abort."});
   EXPECT_STREQ(bar.GetPaneText(0), "Ready");
   EXPECT_STREQ(frame.GetMessageText(), "Ready");
+  const char note[] = "M1 was refitted as M2; M1 is no longer in the project.";
+  bar.SetPaneText(0, note);
+  frame.SetMessageText(note);
+  watching.seen.clear();
+  shown.UpdateContents();
+  EXPECT_EQ(watching.seen,
+            std::vector<std::string>{"Please wait while the report is being generated... press ESC to abort."});
+  EXPECT_STREQ(bar.GetPaneText(0), note);
+  EXPECT_STREQ(frame.GetMessageText(), note);
   shown.DestroyWindow();
   bar.DestroyWindow();
   frame.DestroyWindow();

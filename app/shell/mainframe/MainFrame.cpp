@@ -13,6 +13,8 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/core/HeadlessMode.h"
+#include "app/shell/OzmiraApp.h"
 #include "app/shell/mainframe/StatusBarProgress.h"
 #include "app/core/controls/OvControlCheckComboBox.h"
 #include "app/core/controls/OvXtpTaskPanel.h"
@@ -729,6 +731,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
+  if (message == WM_ENDSESSION) return OnEndSession(wParam != 0, lParam);
   // The title follows the open project (its name, read-only or not) at
   // every idle moment, whoever opened, saved or closed it.
   if (message == WM_IDLEUPDATECMDUI && (GetStyle() & FWS_ADDTOTITLE) != 0) {
@@ -743,6 +746,28 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     else if (command == kAppCommandBrowserBackward && m_mode == 3) PostMessage(WM_COMMAND, kCommandReport);
   }
   return CXTPMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnEndSession(bool ending, LPARAM why) {
+  if (!ending) return 0;
+  // Nobody is there to answer: a question on the way out takes its
+  // default answer, written on standard error.
+  if (!AreHeadlessAnswersInstalled()) InstallHeadlessAnswers();
+  OzmiraDoc* document = GetCurrentDocument(false);
+  const bool unsaved = document != nullptr && document->GetProject() != nullptr && document->IsModified();
+  // The project closes without being saved: its file stays as the user
+  // last saved it, and the file's lock goes with it.
+  if (document != nullptr) {
+    document->DeleteContents();
+    document->SetModifiedFlag(FALSE);
+  }
+  CString reason = (why & ENDSESSION_CLOSEAPP) != 0 ? "The main window was destroyed by the window system."
+                                                    : "The desktop session ended.";
+  if (unsaved) reason += " The project was closed without saving its changes.";
+  WriteHeadlessLine(OvSystemInfo::GetApplicationName(), reason);
+  if (auto* app = dynamic_cast<OzmiraApp*>(AfxGetApp())) app->SetExitStatus(OzmiraApp::ExitFailure);
+  DestroyWindow();
+  return 0;
 }
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {

@@ -114,6 +114,10 @@ private:
 
   BOOL CreateParts();
   LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
+  // The window system ends the program's session (ending): the main
+  // window is gone or going, so the open project closes unsaved, the
+  // reason goes to standard error and the program ends with a failure.
+  LRESULT OnEndSession(bool ending, LPARAM why);
   void ShowFindModeMenu(const CRect& button);
   // A press over the MDI tabs (point in the tab client): a right press
   // activates the tab's window and opens the tab menu, a double-click edits

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "app/templates/ApplicationPackage.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/core/HeadlessMode.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/automation/Dispatch.h"
@@ -603,6 +605,32 @@ TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
   EXPECT_EQ(0, frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(-50, -50)));
   first->DestroyWindow();
   second->DestroyWindow();
+}
+
+// The window system ends the session with the program (its main window
+// destroyed on the display): the frame closes down at once, asking
+// nothing, and says why on standard error. A session that does not end
+// changes nothing.
+TEST_F(CMainFrameTest, AnEndedSessionClosesTheFrameAndSaysWhy) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  std::FILE* said = std::tmpfile();
+  ASSERT_NE(nullptr, said);
+  std::FILE* before = SetHeadlessOutput(said);
+  const bool answering = AreHeadlessAnswersInstalled();
+  frame->SendMessage(WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
+  EXPECT_NE(nullptr, frame->GetSafeHwnd()) << "a session that goes on";
+  frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  // The frame is gone with its window.
+  app.m_pMainWnd = nullptr;
+  EXPECT_TRUE(AreHeadlessAnswersInstalled()) << "nobody is there to answer a question";
+  if (!answering) UninstallHeadlessAnswers();
+  SetHeadlessOutput(before);
+  std::rewind(said);
+  char line[256] = {};
+  ASSERT_NE(nullptr, std::fgets(line, sizeof line, said));
+  std::fclose(said);
+  EXPECT_STREQ("Ozmira: The main window was destroyed by the window system.\n", line);
 }
 
 }  // namespace

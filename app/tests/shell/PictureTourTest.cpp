@@ -6,14 +6,16 @@
 // chooser, the path typed), copied in each format of the Copy dialog
 // (Bitmap read back from the clipboard, the others as the file the
 // clipboard's file list names) and printed to a PDF file through the GTK
-// print dialog. After each the program is alive and its window is back; a
+// print dialog, within the page's margins. After each the program is alive and its window is back; a
 // bitmap is of the size asked and not of one colour; a vector picture
 // holds the plot's walls and marks as one shape each and its header and
 // axis numbers as text, in a file that can be mailed. Commands reach
 // the program through its test channel. CTest runs the tour as
 // app_tests.xvfb_pictures; without a display or the desktop tools it skips.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <set>
 #include <string>
@@ -66,6 +69,36 @@ PictureFacts FactsOf(const fs::path& path) {
   std::istringstream words(CommandOutput("identify -format '%w %h %k' " + Quoted(path.string()) + " 2>/dev/null"));
   words >> facts.width >> facts.height >> facts.colours;
   return facts;
+}
+
+// The box of what is drawn on a page's picture: its pixels that are not
+// (nearly) white, inclusive; the picture's size too (0 when unreadable).
+struct InkBox {
+  int width = 0, height = 0, left = 0, top = 0, right = -1, bottom = -1;
+};
+
+InkBox InkOf(const std::string& png) {
+  InkBox box;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    box.width = cairo_image_surface_get_width(picture);
+    box.height = cairo_image_surface_get_height(picture);
+    box.left = box.width;
+    box.top = box.height;
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    for (int y = 0; y < box.height; ++y)
+      for (int x = 0; x < box.width; ++x) {
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+        if (((p >> 16) & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && (p & 0xFF) > 240) continue;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+  }
+  cairo_surface_destroy(picture);
+  return box;
 }
 
 class OzmiraPictureTour : public ProgramTour {
@@ -120,12 +153,8 @@ protected:
 
   void StartTheProgram() {
     const std::string ozmira = OZ_OZMIRA_PROGRAM;
-    const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
-    const std::string project = root + "/work/iris.otp";
-    pid_t maker = screentest::Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a",
-                                     examples + "/iris_overview.oztemplate", "/Y", "/hide"},
-                                    environment, root + "/work", artefacts + "/make-stderr.txt");
-    ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/make-stderr.txt");
+    const std::string project = MakeIrisProject("picture");
+    ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
     std::vector<std::string> env = environment;
     env.push_back("OZMIRA_TEST_CHANNEL=" + root + "/channel");
@@ -365,6 +394,20 @@ protected:
                                  .c_str()));
     const PictureFacts printed = FactsOf(page.string() + ".png");
     EXPECT_GT(printed.colours, 50) << name << ": the printed page has " << printed.colours << " colours";
+    // The picture keeps the page's margins (the toolkit's page for a file:
+    // a quarter of an inch, 7.5 pixels at 30 dpi) and fills the page up to
+    // them: what is drawn lies within the margins, and from the left one.
+    const InkBox ink = InkOf(page.string() + ".png");
+    const std::string drawn = std::to_string(ink.left) + "," + std::to_string(ink.top) + " to " +
+                              std::to_string(ink.right) + "," + std::to_string(ink.bottom) + " on a page of " +
+                              std::to_string(ink.width) + " x " + std::to_string(ink.height);
+    ASSERT_GT(ink.width, 0) << name;
+    std::cout << name << " printed: drawn " << drawn << "\n";
+    EXPECT_GE(ink.left, 6) << name << ": drawn " << drawn;
+    EXPECT_GE(ink.top, 6) << name << ": drawn " << drawn;
+    EXPECT_LT(ink.right, ink.width - 6) << name << ": drawn " << drawn;
+    EXPECT_LT(ink.bottom, ink.height - 6) << name << ": drawn " << drawn;
+    EXPECT_LE(ink.left, 20) << name << ": drawn " << drawn;
     fs::copy_file(page.string() + ".png", artefacts + "/" + name + "-printed.png", fs::copy_options::overwrite_existing);
     fs::rename(pdf, folder / (name + ".pdf"));
   }

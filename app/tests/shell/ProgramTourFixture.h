@@ -50,6 +50,19 @@ protected:
     EXPECT_TRUE(answered) << "no answer to " << request;
     return answer;
   }
+  // The example iris project with its overview template, made by the
+  // program without a window at root/work/iris.otp; its path. What the run
+  // wrote on standard error goes to the artefacts as name-make-stderr.txt.
+  std::string MakeIrisProject(const std::string& name) {
+    const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+    const std::string project = root + "/work/iris.otp";
+    const std::string errors = artefacts + "/" + name + "-make-stderr.txt";
+    const pid_t maker = screentest::Spawn({OZ_OZMIRA_PROGRAM, "/i", examples + "/iris.csv", "/o", project, "/a",
+                                           examples + "/iris_overview.oztemplate", "/Y", "/hide"},
+                                          environment, root + "/work", errors);
+    EXPECT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(errors);
+    return project;
+  }
   // Whether the program still runs; once it has ended, how it ended.
   bool Alive() {
     if (program <= 0) return false;

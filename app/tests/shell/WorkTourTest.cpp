@@ -1,4 +1,4 @@
-// Two pieces of work by the real program on a virtual X server with a
+// Four pieces of work by the real program on a virtual X server with a
 // window manager (openbox), in fresh home folders, driven with xdotool and
 // read through the program's test channel (OZMIRA_TEST_CHANNEL):
 // - the example project's report: its text selected, the Report tab's
@@ -10,7 +10,15 @@
 //   the create page: its progress window comes up over the work with the
 //   step in course as its title, a bar and Cancel; a click on Cancel and
 //   Yes to the question end the work with no project file (nor work file)
-//   in the folder, the page as it was, and the program alive.
+//   in the folder, the page as it was, and the program alive;
+// - the main window of an open project destroyed on the X server by
+//   another client (xdotool windowclose) after a change the user has not
+//   saved: the program ends on its own with a failure and its reason on
+//   standard error, no X error, the project's file as it was and no lock
+//   left on it;
+// - a model of a new, never saved project rebuilt by the default template
+//   comes back under another number, and the message bar says so once the
+//   report is filled again.
 // Screenshots stay under screen-artefacts/work-tour. CTest runs the tour as
 // app_tests.xvfb_work; without a display or the desktop tools it skips.
 #include <cairo.h>
@@ -33,6 +41,7 @@
 
 #include "app/tests/shell/ProgramTourFixture.h"
 #include "app/tests/shell/ScreenTestSupport.h"
+#include "platform/win/ShareLock.h"
 
 namespace {
 
@@ -40,7 +49,7 @@ namespace fs = std::filesystem;
 using screentest::AskUntil;
 using screentest::CommandOutput;
 
-constexpr int kTextColor = 29323, kCreateProject = 1025;
+constexpr int kTextColor = 29323, kCreateProject = 1025, kDefaultTemplate = 2124;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -201,12 +210,8 @@ protected:
 }  // namespace
 
 TEST_F(OzmiraWorkTour, TheTextColourDropDownShowsItsGridAndColoursTheSelectedReportText) {
-  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
-  const std::string project = root + "/work/iris.otp";
-  pid_t maker = screentest::Spawn({OZ_OZMIRA_PROGRAM, "/i", examples + "/iris.csv", "/o", project, "/a",
-                                   examples + "/iris_overview.oztemplate", "/Y", "/hide"},
-                                  environment, root + "/work", artefacts + "/colour-make-stderr.txt");
-  ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/colour-make-stderr.txt");
+  const std::string project = MakeIrisProject("colour");
+  ASSERT_FALSE(HasFailure());
   ASSERT_NO_FATAL_FAILURE(Start(project, "^Ozmira - iris$", "colour"));
 
   // The report is shown with the Report tab and its Text Color button.
@@ -259,6 +264,87 @@ TEST_F(OzmiraWorkTour, TheTextColourDropDownShowsItsGridAndColoursTheSelectedRep
   Shot("text-coloured");
   ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
   ExpectNoToolkitComplaints();
+}
+
+TEST_F(OzmiraWorkTour, AMainWindowDestroyedOnTheServerEndsTheProgramAndLeavesTheProjectAsItWas) {
+  const std::string project = MakeIrisProject("gone");
+  ASSERT_FALSE(HasFailure());
+  const std::string saved = screentest::ReadFile(project);
+  ASSERT_FALSE(saved.empty());
+  ASSERT_NO_FATAL_FAILURE(Start(project, "^Ozmira - iris$", "gone"));
+  // Whether another opener could have the file to itself: not while a
+  // program holds it.
+  const auto heldByAnother = [&] {
+    OvShareLock probe;
+    return !probe.Acquire(project, true, false, true, true) && probe.WasRefused();
+  };
+  ASSERT_TRUE(AskUntil([&] { return !Alive() || heldByAnother(); })) << "the open project holds no lock on its file";
+  ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
+  // Work the user has not saved: Pareto on the ribbon refits the model.
+  ASSERT_EQ("done", Ask("command 32939"));
+  ASSERT_TRUE(AskUntil([&] { return Ask("windows").find("was refitted as") != std::string::npos; }))
+      << "the refit did not end";
+  Shot("gone-before");
+  ASSERT_EQ(0, std::system(("xdotool windowclose " + mainWindow).c_str()));
+  // The wait ends with the program; its cap only names the state.
+  EXPECT_TRUE(AskUntil([&] { return !Alive(); }, 300)) << "the program still runs without its window";
+  EXPECT_EQ(ended, "with status 1");
+  const std::string errors = screentest::ReadFile(err);
+  EXPECT_NE(errors.find("Ozmira: The main window was destroyed by the window system. The project was closed without "
+                        "saving its changes."),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("X Window System error"), std::string::npos) << errors;
+  // Compared whole, told in a word: the file's bytes are no text.
+  EXPECT_TRUE(screentest::ReadFile(project) == saved) << "the project's file changed";
+  EXPECT_FALSE(heldByAnother()) << "the project's file is still held";
+  // Nothing of the run is left beside the project.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root + "/work")) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"iris.otp"});
+}
+
+TEST_F(OzmiraWorkTour, AnUntitledModelRebuiltUnderAnotherNumberIsToldOnTheMessageBar) {
+  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+  fs::copy_file(examples + "/iris.csv", root + "/work/iris.csv");
+  ASSERT_NO_FATAL_FAILURE(Start(root + "/work/iris.csv", "^Ozmira", "renumber"));
+  std::string handle;
+  ASSERT_TRUE(AskUntil([&] { return !(handle = PageHolding("rows and")).empty(); }, 900))
+      << "the create page does not show the table's summary";
+  ASSERT_EQ("posted", Ask("post " + handle + " " + std::to_string(kCreateProject)));
+  const auto modelName = [&] {
+    std::smatch named;
+    for (const auto& [page, html] : ShownPages())
+      if (std::regex_search(html, named, std::regex("placeholderid=\"ModelName\"[^>]*>(M[0-9]+)<"))) return named[1].str();
+    return std::string();
+  };
+  ASSERT_TRUE(AskUntil([&] { return modelName() == "M1"; }, 900)) << "no report of M1";
+  // The ribbon's default template; in its question "Apply Model
+  // Specifications and Report", the second of its links.
+  ASSERT_EQ("dialog", Ask("command " + std::to_string(kDefaultTemplate)));
+  int x = -1, y = -1;
+  ASSERT_TRUE(AskUntil([&] {
+    std::istringstream lines(Ask("dialogs"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() >= 6 && f[0] == "native" && f[5] == "1" && line.find("Apply Template") != std::string::npos) {
+        x = std::atoi(f[1].c_str());
+        y = std::atoi(f[2].c_str());
+      }
+    }
+    return x >= 0;
+  })) << "no Apply Template question";
+  Shot("renumber-question");
+  ASSERT_NO_FATAL_FAILURE(Click(x + 160, y + 116));
+  const std::string said = "pane\t0\tM1 was refitted as M2; M1 is no longer in the project.\n";
+  std::string windows;
+  EXPECT_TRUE(AskUntil([&] {
+    windows = Ask("windows");
+    return modelName() == "M2" && windows.find(said) != std::string::npos;
+  }, 900)) << "the rebuild is not told: the report names " << modelName() << ", the message bar says "
+           << windows.substr(std::min(windows.size(), windows.find("pane\t")), 200);
+  Shot("renumber-told");
+  ASSERT_TRUE(Alive()) << "the program ended " << ended << "\n" << screentest::ReadFile(err);
 }
 
 TEST_F(OzmiraWorkTour, ALargeCreationIsCancelledFromItsProgressWindow) {
