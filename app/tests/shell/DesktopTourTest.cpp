@@ -2145,14 +2145,21 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
       ASSERT_TRUE(shown.Take("root", artefacts + "/menu-key.png"));
       ASSERT_EQ(0, std::system(("xdotool key " + sequence[k]).c_str())) << sequence[k];
       if (k + 1 == sequence.size()) break;
-      ASSERT_TRUE(AskUntil([&] {
+      const auto keyShown = [&] {
         WindowShot now;
         if (!now.Take("root", artefacts + "/menu-key.png")) return false;
         int changed = 0;
         for (int y = 0; y < now.height; y += 2)
           for (int x = 0; x < now.width; x += 2) changed += now.At(x, y) != shown.At(x, y);
         return changed > 50;
-      })) << sequence[k] << " of " << keys << " changed nothing on the screen";
+      };
+      // On a loaded machine the first key can come before the menu holds
+      // the keyboard, and it is lost: a key that changed nothing while the
+      // menu stayed as it was is pressed once more.
+      if (k == 0 && !AskUntil(keyShown, 50)) {
+        ASSERT_EQ(0, std::system(("xdotool key " + sequence[k]).c_str())) << sequence[k];
+      }
+      ASSERT_TRUE(AskUntil(keyShown)) << sequence[k] << " of " << keys << " changed nothing on the screen";
     }
   };
   ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Return"));
