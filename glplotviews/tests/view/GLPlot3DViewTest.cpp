@@ -1446,7 +1446,10 @@ std::vector<PageText> PageTexts(const std::string& svg, FTFont& face) {
   return texts;
 }
 
-bool IsNumber(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+(\\.[0-9]+)?")); }
+bool IsNumber(const std::string& text) {
+  static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+  return std::regex_match(text, number);
+}
 
 // The camera at the distance from the cube's centre, looking at it from the
 // azimuth round the vertical and the elevation above the level, turned by
